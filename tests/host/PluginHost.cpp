@@ -14,6 +14,11 @@ LoadedPlugin loadPlugin (Format formatKind, double sampleRate, int blockSize)
         const auto bundle = juce::File (KALMORA_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
         result.format->findAllTypesForFile (found, bundle.getFullPathName());
     }
+    else if (formatKind == Format::vst2)
+    {
+        result.format = std::make_unique<juce::VSTPluginFormat>();
+        result.format->findAllTypesForFile (found, KALMORA_VST2_MODULE);
+    }
     else
     {
         result.format = std::make_unique<juce::LV2PluginFormat>();

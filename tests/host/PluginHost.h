@@ -7,9 +7,18 @@
 // Loads the built plug-in bundles the way a host does, through JUCE's hosting classes.
 namespace kalmora_host
 {
-enum class Format { vst3, lv2 };
+enum class Format { vst3, lv2, vst2 };
 
-inline const char* formatName (Format f) { return f == Format::vst3 ? "VST3" : "LV2"; }
+inline const char* formatName (Format f)
+{
+    switch (f)
+    {
+        case Format::vst3: return "VST3";
+        case Format::lv2: return "LV2";
+        case Format::vst2: return "VST2";
+    }
+    return "?";
+}
 
 struct LoadedPlugin
 {

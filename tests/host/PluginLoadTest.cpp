@@ -41,14 +41,17 @@ TEST_P (HostedPlugin, HasStereoBusesAndAcceptsOnlyMatchingMonoOrStereo)
     const auto stereo = juce::AudioChannelSet::stereo();
 
     // An LV2 bundle declares its ports in the manifest, so a host sees stereo only there.
-    const bool monoPossible = GetParam() == Format::vst3;
+    const bool monoPossible = GetParam() != Format::lv2;
+    // VST2 has no way to ask the plug-in beforehand: JUCE's VST2 host accepts any
+    // layout within the channel counts, and the plug-in refuses it when applied.
+    const bool mismatchRefused = GetParam() != Format::vst2;
 
     struct Case { juce::AudioChannelSet in, out; bool accepted; };
     const Case cases[] = {
         { stereo, stereo, true },
         { mono, mono, monoPossible },
-        { stereo, mono, false },
-        { mono, stereo, false },
+        { stereo, mono, ! mismatchRefused },
+        { mono, stereo, ! mismatchRefused },
     };
 
     for (const auto& c : cases)
@@ -97,11 +100,10 @@ TEST_P (HostedPlugin, StateRoundTripsThroughTheHostApi)
     EXPECT_EQ (first, second);
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::Values (Format::vst3, Format::lv2),
+INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::Values (Format::vst3, Format::lv2, Format::vst2),
                           [] (const auto& info) { return std::string (kalmora_host::formatName (info.param)); });
 
-// JUCE's VST2 host reads fst's effect record with the wrong speaker-array size,
-// so the VST2 module is checked by its entry points rather than hosted.
+// Hosts that only look for the entry points (and older ones that call main).
 TEST (Vst2Module, ExportsItsEntryPoints)
 {
     auto* handle = dlopen (KALMORA_VST2_MODULE, RTLD_NOW | RTLD_LOCAL);
