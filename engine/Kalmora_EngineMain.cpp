@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if JUCE_USE_SSE_INTRINSICS
+ #include <xmmintrin.h>
+#endif
+
 namespace
 {
 constexpr double bypassRampSeconds = 0.0004;
@@ -209,10 +213,10 @@ void Kalmora_EngineMain::processPiece (const juce::dsp::AudioBlock<float>& block
     if (mix > 0.0f)
         wetGain.setGainLinear (1.0f - mix);
 
-    if (singlePass)
-        processSinglePass (block, mix, master);
-    else
+    if (path == ProcessingPath::stageByStage)
         processStageByStage (block, mix, master);
+    else
+        processSinglePass (block, mix, master);
 }
 
 void Kalmora_EngineMain::processStageByStage (const juce::dsp::AudioBlock<float>& blockIn,
@@ -288,6 +292,32 @@ void Kalmora_EngineMain::processSinglePass (const juce::dsp::AudioBlock<float>& 
 
     const bool rightIsCopy = tremolo.width.getTargetValue() == 0.0f;
 
+   #if JUCE_USE_SSE_INTRINSICS
+    if (path == ProcessingPath::singlePassVector)
+    {
+        if (mixing)
+        {
+            if (sampleHold)
+                rightIsCopy ? runStereoVector<true, true, true> (channels, n, values)
+                            : runStereoVector<true, true, false> (channels, n, values);
+            else
+                rightIsCopy ? runStereoVector<true, false, true> (channels, n, values)
+                            : runStereoVector<true, false, false> (channels, n, values);
+        }
+        else
+        {
+            if (sampleHold)
+                rightIsCopy ? runStereoVector<false, true, true> (channels, n, values)
+                            : runStereoVector<false, true, false> (channels, n, values);
+            else
+                rightIsCopy ? runStereoVector<false, false, true> (channels, n, values)
+                            : runStereoVector<false, false, false> (channels, n, values);
+        }
+
+        return;
+    }
+   #endif
+
     if (mixing)
     {
         if (sampleHold)
@@ -324,81 +354,228 @@ void Kalmora_EngineMain::runSinglePass (float* const* channels, int numSamples, 
     const float mix = v.mix, wetShare = v.wetShare, depth = v.depth, dryShare = v.dryShare;
     const float master = v.master, offset = v.offset;
 
-    float pre1[2], pre2[2], sm1[2], low1[2], low2[2], high1[2], high2[2];
+    struct Memories { float pre1, pre2, sm1, low1, low2, high1, high2; };
+    Memories mem[2];
 
     for (int c = 0; c < numChannels; ++c)
+        mem[c] = { fused.pre[c].s1, fused.pre[c].s2, fused.smooth[c].s1,
+                   fused.low[c].s1, fused.low[c].s2, fused.high[c].s1, fused.high[c].s2 };
+
+    // One channel's sample through pre-filter, tremolo gain, shelves, master
+    // and crossfade.
+    auto processSample = [&] (float x, float modulation, Memories& m) noexcept
     {
-        pre1[c] = fused.pre[c].s1;     pre2[c] = fused.pre[c].s2;
-        sm1[c] = fused.smooth[c].s1;
-        low1[c] = fused.low[c].s1;     low2[c] = fused.low[c].s2;
-        high1[c] = fused.high[c].s1;   high2[c] = fused.high[c].s2;
-    }
+        const float p = (x * pb0) + m.pre1;
+        m.pre1 = (x * pb1) - (p * pa1) + m.pre2;
+        m.pre2 = (x * pb2) - (p * pa2);
+
+        const float s = modulation * sb0 + m.sm1;
+        m.sm1 = (modulation * sb1) - (s * sa1);
+        const float t = ((p * s) * depth) + (p * dryShare);
+
+        const float l = (t * lb0) + m.low1;
+        m.low1 = (t * lb1) - (l * la1) + m.low2;
+        m.low2 = (t * lb2) - (l * la2);
+
+        const float h = (l * hb0) + m.high1;
+        m.high1 = (l * hb1) - (h * ha1) + m.high2;
+        m.high2 = (l * hb2) - (h * ha2);
+
+        float y = h * master;
+
+        if constexpr (mixing)
+            y = (y * wetShare) + (x * mix);
+
+        return y;
+    };
+
+    // The phase accumulator and a settled width live in registers for the block.
+    float phase = lfo.phase;
+    const float increment = lfo.phaseIncrement;
+    auto& width = tremolo.width;
+    const bool widthRamping = width.isSmoothing();
+    const float settledWidth = width.getTargetValue();
+
+    float* __restrict left = channels[0];
+    float* __restrict right = channels[numChannels - 1];
 
     for (int i = 0; i < numSamples; ++i)
     {
-        float rightPhase = 0.0f;
-        const float leftPhase = tremolo.nextPhases (offset, rightPhase);
+        phase = phase + increment;
 
-        float mod[2];
+        if (phase >= 1.0f)
+            phase = 0.0f;
+
+        float leftPhase = offset + phase;
+
+        if (leftPhase >= 1.0f)
+            leftPhase = leftPhase - 1.0f;
+
+        const float w = widthRamping ? width.getNextValue() : settledWidth;
+        float rightPhase = w + leftPhase;
+
+        if (rightPhase >= 1.0f)
+            rightPhase = rightPhase - 1.0f;
+
+        float leftMod;
 
         if constexpr (sampleHold)
-            mod[0] = lfo.sampleAndHoldAt (leftPhase);
+            leftMod = lfo.sampleAndHoldAt (leftPhase);
         else
-            mod[0] = table.processSampleUnchecked (leftPhase);
+            leftMod = table.processSampleUnchecked (leftPhase);
+
+        left[i] = processSample (left[i], leftMod, mem[0]);
 
         if constexpr (numChannels == 2)
         {
+            float rightMod;
+
             if constexpr (rightIsCopy)
-                mod[1] = mod[0];
+                rightMod = leftMod;
             else if constexpr (sampleHold)
-                mod[1] = 1.0f - mod[0];
+                rightMod = 1.0f - leftMod;
             else
-                mod[1] = table.processSampleUnchecked (rightPhase);
-        }
+                rightMod = table.processSampleUnchecked (rightPhase);
 
-        for (int c = 0; c < numChannels; ++c)
-        {
-            const float x = channels[c][i];
-
-            // pre-filter
-            const float p = (x * pb0) + pre1[c];
-            pre1[c] = (x * pb1) - (p * pa1) + pre2[c];
-            pre2[c] = (x * pb2) - (p * pa2);
-
-            // smoothed modulation and the tremolo gain
-            const float m = mod[c];
-            const float s = m * sb0 + sm1[c];
-            sm1[c] = (m * sb1) - (s * sa1);
-            const float t = ((p * s) * depth) + (p * dryShare);
-
-            // low shelf, then high shelf
-            const float l = (t * lb0) + low1[c];
-            low1[c] = (t * lb1) - (l * la1) + low2[c];
-            low2[c] = (t * lb2) - (l * la2);
-
-            const float h = (l * hb0) + high1[c];
-            high1[c] = (l * hb1) - (h * ha1) + high2[c];
-            high2[c] = (l * hb2) - (h * ha2);
-
-            float y = h * master;
-
-            if constexpr (mixing)
-                y = (y * wetShare) + (x * mix);
-
-            channels[c][i] = y;
+            right[i] = processSample (right[i], rightMod, mem[1]);
         }
     }
+
+    lfo.phase = phase;
 
     for (int c = 0; c < numChannels; ++c)
     {
-        snapToZero (pre1[c]);  snapToZero (pre2[c]);
-        snapToZero (sm1[c]);
-        snapToZero (low1[c]);  snapToZero (low2[c]);
-        snapToZero (high1[c]); snapToZero (high2[c]);
+        auto& m = mem[c];
+        snapToZero (m.pre1);  snapToZero (m.pre2);
+        snapToZero (m.sm1);
+        snapToZero (m.low1);  snapToZero (m.low2);
+        snapToZero (m.high1); snapToZero (m.high2);
 
-        fused.pre[c] = { pre1[c], pre2[c] };
-        fused.smooth[c] = { sm1[c] };
-        fused.low[c] = { low1[c], low2[c] };
-        fused.high[c] = { high1[c], high2[c] };
+        fused.pre[c] = { m.pre1, m.pre2 };
+        fused.smooth[c] = { m.sm1 };
+        fused.low[c] = { m.low1, m.low2 };
+        fused.high[c] = { m.high1, m.high2 };
     }
+}
+
+// The same loop with the left and right channel in lanes 0 and 1 of one SSE
+// register: each vector operation is the scalar operation on both channels,
+// with the same rounding, so the output is again identical.
+template <bool mixing, bool sampleHold, bool rightIsCopy>
+void Kalmora_EngineMain::runStereoVector (float* const* channels, int numSamples, const BlockValues& v) noexcept
+{
+   #if JUCE_USE_SSE_INTRINSICS
+    auto& lfo = tremolo.lfo;
+    const auto& table = lfo.waveTables[(size_t) (sampleHold ? 0 : v.waveform)];
+
+    const __m128 pb0 = _mm_set1_ps (v.pre[0]), pb1 = _mm_set1_ps (v.pre[1]), pb2 = _mm_set1_ps (v.pre[2]);
+    const __m128 pa1 = _mm_set1_ps (v.pre[3]), pa2 = _mm_set1_ps (v.pre[4]);
+    const __m128 sb0 = _mm_set1_ps (v.smooth[0]), sb1 = _mm_set1_ps (v.smooth[1]), sa1 = _mm_set1_ps (v.smooth[2]);
+    const __m128 lb0 = _mm_set1_ps (v.low[0]), lb1 = _mm_set1_ps (v.low[1]), lb2 = _mm_set1_ps (v.low[2]);
+    const __m128 la1 = _mm_set1_ps (v.low[3]), la2 = _mm_set1_ps (v.low[4]);
+    const __m128 hb0 = _mm_set1_ps (v.high[0]), hb1 = _mm_set1_ps (v.high[1]), hb2 = _mm_set1_ps (v.high[2]);
+    const __m128 ha1 = _mm_set1_ps (v.high[3]), ha2 = _mm_set1_ps (v.high[4]);
+    const __m128 depth = _mm_set1_ps (v.depth), dryShare = _mm_set1_ps (v.dryShare);
+    const __m128 master = _mm_set1_ps (v.master);
+    const __m128 mix = _mm_set1_ps (v.mix), wetShare = _mm_set1_ps (v.wetShare);
+
+    const auto pair = [] (float l, float r) noexcept { return _mm_setr_ps (l, r, 0.0f, 0.0f); };
+
+    __m128 pre1 = pair (fused.pre[0].s1, fused.pre[1].s1), pre2 = pair (fused.pre[0].s2, fused.pre[1].s2);
+    __m128 sm1 = pair (fused.smooth[0].s1, fused.smooth[1].s1);
+    __m128 low1 = pair (fused.low[0].s1, fused.low[1].s1), low2 = pair (fused.low[0].s2, fused.low[1].s2);
+    __m128 high1 = pair (fused.high[0].s1, fused.high[1].s1), high2 = pair (fused.high[0].s2, fused.high[1].s2);
+
+    float phase = lfo.phase;
+    const float increment = lfo.phaseIncrement;
+    const float offset = v.offset;
+    auto& width = tremolo.width;
+    const bool widthRamping = width.isSmoothing();
+    const float settledWidth = width.getTargetValue();
+
+    float* __restrict left = channels[0];
+    float* __restrict right = channels[1];
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        phase = phase + increment;
+
+        if (phase >= 1.0f)
+            phase = 0.0f;
+
+        float leftPhase = offset + phase;
+
+        if (leftPhase >= 1.0f)
+            leftPhase = leftPhase - 1.0f;
+
+        const float w = widthRamping ? width.getNextValue() : settledWidth;
+        float rightPhase = w + leftPhase;
+
+        if (rightPhase >= 1.0f)
+            rightPhase = rightPhase - 1.0f;
+
+        float leftMod, rightMod;
+
+        if constexpr (sampleHold)
+            leftMod = lfo.sampleAndHoldAt (leftPhase);
+        else
+            leftMod = table.processSampleUnchecked (leftPhase);
+
+        if constexpr (rightIsCopy)
+            rightMod = leftMod;
+        else if constexpr (sampleHold)
+            rightMod = 1.0f - leftMod;
+        else
+            rightMod = table.processSampleUnchecked (rightPhase);
+
+        const __m128 x = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
+        const __m128 m = _mm_unpacklo_ps (_mm_set_ss (leftMod), _mm_set_ss (rightMod));
+
+        const __m128 p = _mm_add_ps (_mm_mul_ps (x, pb0), pre1);
+        pre1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, pb1), _mm_mul_ps (p, pa1)), pre2);
+        pre2 = _mm_sub_ps (_mm_mul_ps (x, pb2), _mm_mul_ps (p, pa2));
+
+        const __m128 s = _mm_add_ps (_mm_mul_ps (m, sb0), sm1);
+        sm1 = _mm_sub_ps (_mm_mul_ps (m, sb1), _mm_mul_ps (s, sa1));
+        const __m128 t = _mm_add_ps (_mm_mul_ps (_mm_mul_ps (p, s), depth), _mm_mul_ps (p, dryShare));
+
+        const __m128 l = _mm_add_ps (_mm_mul_ps (t, lb0), low1);
+        low1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (t, lb1), _mm_mul_ps (l, la1)), low2);
+        low2 = _mm_sub_ps (_mm_mul_ps (t, lb2), _mm_mul_ps (l, la2));
+
+        const __m128 h = _mm_add_ps (_mm_mul_ps (l, hb0), high1);
+        high1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (l, hb1), _mm_mul_ps (h, ha1)), high2);
+        high2 = _mm_sub_ps (_mm_mul_ps (l, hb2), _mm_mul_ps (h, ha2));
+
+        __m128 y = _mm_mul_ps (h, master);
+
+        if constexpr (mixing)
+            y = _mm_add_ps (_mm_mul_ps (y, wetShare), _mm_mul_ps (x, mix));
+
+        _mm_store_ss (left + i, y);
+        _mm_store_ss (right + i, _mm_shuffle_ps (y, y, _MM_SHUFFLE (1, 1, 1, 1)));
+    }
+
+    lfo.phase = phase;
+
+    const auto store = [] (__m128 pairOfValues, float& leftValue, float& rightValue) noexcept
+    {
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, pairOfValues);
+        leftValue = lanes[0];
+        rightValue = lanes[1];
+        snapToZero (leftValue);
+        snapToZero (rightValue);
+    };
+
+    store (pre1, fused.pre[0].s1, fused.pre[1].s1);
+    store (pre2, fused.pre[0].s2, fused.pre[1].s2);
+    store (sm1, fused.smooth[0].s1, fused.smooth[1].s1);
+    store (low1, fused.low[0].s1, fused.low[1].s1);
+    store (low2, fused.low[0].s2, fused.low[1].s2);
+    store (high1, fused.high[0].s1, fused.high[1].s1);
+    store (high2, fused.high[0].s2, fused.high[1].s2);
+   #else
+    runSinglePass<2, mixing, sampleHold, rightIsCopy> (channels, numSamples, v);
+   #endif
 }

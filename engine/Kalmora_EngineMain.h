@@ -37,10 +37,13 @@ public:
     const juce::LinearSmoothedValue<float>& getBypassMix() const noexcept { return bypassMix; }
     float getMasterVolDb() const noexcept                      { return masterVolDb.load (std::memory_order_relaxed); }
 
-    // By default a block runs through one fused per-sample loop. With this off,
-    // it runs stage by stage through the framework's filter objects instead;
-    // both give the same output sample for sample. Set it between blocks only.
-    void setSinglePassProcessing (bool shouldUseSinglePass) noexcept { singlePass = shouldUseSinglePass; }
+    // How a block is computed. All three give the same output sample for sample:
+    // stage by stage through the framework's filter objects, or one fused
+    // per-sample loop, channel by channel or with both channels side by side in
+    // one vector register (the default; the same as singlePass where the
+    // processor has no SSE). Change it between blocks only.
+    enum class ProcessingPath { stageByStage, singlePass, singlePassVector };
+    void setProcessingPath (ProcessingPath newPath) noexcept    { path = newPath; }
 
 private:
     using PreFilter = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>,
@@ -67,6 +70,9 @@ private:
     template <int numChannels, bool mixing, bool sampleHold, bool rightIsCopy>
     void runSinglePass (float* const* channels, int numSamples, const BlockValues& values) noexcept;
 
+    template <bool mixing, bool sampleHold, bool rightIsCopy>
+    void runStereoVector (float* const* channels, int numSamples, const BlockValues& values) noexcept;
+
     QxTremoloPanner tremolo;
     QxShelfFilter shelves;
     juce::AudioBuffer<float> dryBuffer;
@@ -79,7 +85,7 @@ private:
 
     std::atomic<float> bypassTarget { 0.0f };
     bool prepared = false;
-    bool singlePass = true;
+    ProcessingPath path = ProcessingPath::singlePassVector;
     SinglePassState fused;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kalmora_EngineMain)

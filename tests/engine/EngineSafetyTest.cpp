@@ -302,14 +302,16 @@ TEST (EngineSafety, ProcessNeverAllocates)
     const juce::String ids[] = { "lfo_wave", "lfo_phase", "lfo_smooth", "tp_rate", "tp_ratesync", "tp_depth",
                                  "tp_width", "filter_low", "filter_high", "mastervol", "bypass" };
 
-    for (bool singlePass : { true, false })
+    using Path = Kalmora_EngineMain::ProcessingPath;
+
+    for (auto path : { Path::singlePassVector, Path::singlePass, Path::stageByStage })
         for (int channels : { 1, 2 })
         {
             Kalmora_EngineMain engine;
             pushDefaults (engine);
             engine.prepare ({ 48000.0, 512, (juce::uint32) channels });
             engine.setPlayHead (&head);
-            engine.setSinglePassProcessing (singlePass);
+            engine.setProcessingPath (path);
 
             juce::AudioBuffer<float> buffer (channels, 2048);
             fillNoise (buffer, 1);
@@ -332,7 +334,7 @@ TEST (EngineSafety, ProcessNeverAllocates)
                 engine.process (juce::dsp::ProcessContextReplacing<float> (part), n);
             }
 
-            EXPECT_EQ (counter.count(), 0u) << "single pass " << singlePass << ", channels " << channels;
+            EXPECT_EQ (counter.count(), 0u) << "path " << (int) path << ", channels " << channels;
         }
 }
 

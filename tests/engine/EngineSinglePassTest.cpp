@@ -79,10 +79,11 @@ TEST (EngineSinglePass, MatchesTheStageByStageChain)
         head.bpm = 123.0;
         head.playing = true;
 
-        Kalmora_EngineMain fused, staged;
-        staged.setSinglePassProcessing (false);
+        Kalmora_EngineMain vector, scalar, staged;
+        scalar.setProcessingPath (Kalmora_EngineMain::ProcessingPath::singlePass);
+        staged.setProcessingPath (Kalmora_EngineMain::ProcessingPath::stageByStage);
 
-        for (auto* e : { &fused, &staged })
+        for (auto* e : { &vector, &scalar, &staged })
         {
             pushDefaults (*e);
             s.setUp (*e);
@@ -93,7 +94,8 @@ TEST (EngineSinglePass, MatchesTheStageByStageChain)
                 e->setPlayHead (&head);
         }
 
-        juce::AudioBuffer<float> a (s.channels, s.blockSize), b (s.channels, s.blockSize);
+        juce::AudioBuffer<float> a (s.channels, s.blockSize), b (s.channels, s.blockSize),
+                                 c1 (s.channels, s.blockSize);
         int mismatches = 0;
 
         for (int block = 0; block < 120; ++block)
@@ -101,8 +103,8 @@ TEST (EngineSinglePass, MatchesTheStageByStageChain)
             head.ppq = block * s.blockSize / (rate * 60.0 / 123.0);
             head.playing = (block / 30) % 2 == 0;
 
-            s.perBlock (fused, block);
-            s.perBlock (staged, block);
+            for (auto* e : { &vector, &scalar, &staged })
+                s.perBlock (*e, block);
 
             fillNoise (a, block);
 
@@ -110,17 +112,23 @@ TEST (EngineSinglePass, MatchesTheStageByStageChain)
                 a.applyGain (1.0e-30f);
 
             b.makeCopyOf (a);
-            processBuffer (fused, a);
+            c1.makeCopyOf (a);
+            processBuffer (vector, a);
+            processBuffer (scalar, c1);
             processBuffer (staged, b);
 
             for (int c = 0; c < s.channels; ++c)
                 for (int i = 0; i < s.blockSize; ++i)
-                    if (a.getSample (c, i) != b.getSample (c, i))
+                    if (a.getSample (c, i) != b.getSample (c, i) || c1.getSample (c, i) != b.getSample (c, i))
                         ++mismatches;
 
             ASSERT_EQ (mismatches, 0) << s.name << ", block " << block;
-            ASSERT_EQ (fused.getTremolo().lfo.phase, staged.getTremolo().lfo.phase) << s.name;
-            ASSERT_EQ (fused.getTremolo().lfo.sampleAndHold, staged.getTremolo().lfo.sampleAndHold) << s.name;
+
+            for (auto* e : { &vector, &scalar })
+            {
+                ASSERT_EQ (e->getTremolo().lfo.phase, staged.getTremolo().lfo.phase) << s.name;
+                ASSERT_EQ (e->getTremolo().lfo.sampleAndHold, staged.getTremolo().lfo.sampleAndHold) << s.name;
+            }
         }
     }
 }
