@@ -452,3 +452,40 @@ TEST (Engine, UnknownIdsChangeNothing)
         for (int i = 0; i < 128; ++i)
             ASSERT_EQ (x.getSample (c, i), y.getSample (c, i));
 }
+
+TEST (Engine, ParametersReachTheirParts)
+{
+    Kalmora_EngineMain engine;
+    pushDefaults (engine);
+    engine.setParameterById ("lfo_wave", 6.9f);
+    engine.setParameterById ("lfo_phase", 0.25f);
+    engine.setParameterById ("lfo_smooth", 1.0f);
+    engine.setParameterById ("tp_rate", 0.3f);
+    engine.setParameterById ("tp_depth", 0.25f);
+    engine.setParameterById ("tp_width", 0.6f);
+    engine.setParameterById ("filter_high", 1.0f);
+    engine.prepare ({ 44100.0, 64, 2 });
+
+    auto& tremolo = engine.getTremolo();
+    EXPECT_EQ (tremolo.lfo.waveIndex.load(), 6);
+    EXPECT_EQ (tremolo.lfo.phaseOffset.load(), 0.25f);
+    EXPECT_NEAR (tremolo.lfo.smoothCutoffHz.load(), 0.5f, 1e-5f);
+    EXPECT_EQ (tremolo.lfo.rate.load(), 0.3f);
+    EXPECT_EQ (tremolo.depth.getCurrentValue(), 0.5f);
+    EXPECT_FLOAT_EQ (tremolo.width.getCurrentValue(), 0.3f);
+    EXPECT_NEAR (engine.getShelves().highGain.getCurrentValue(), std::pow (10.0f, 8.0f / 20.0f), 1e-6f);
+
+    // A shelf change made while playing takes 17 blocks at 44.1 kHz.
+    engine.setParameterById ("filter_low", 0.0f);
+    juce::AudioBuffer<float> buffer (2, 64);
+
+    for (int b = 1; b <= 17; ++b)
+    {
+        fillNoise (buffer, b);
+        processBuffer (engine, buffer);
+        EXPECT_EQ (engine.getShelves().lowGain.isSmoothing(), b < 17) << b;
+    }
+
+    EXPECT_EQ (engine.getShelves().lowGain.getCurrentValue(), engine.getShelves().lowGain.getTargetValue());
+    EXPECT_NEAR (engine.getShelves().lowGain.getCurrentValue(), std::pow (10.0f, -6.0f / 20.0f), 1e-6f);
+}
