@@ -1,19 +1,581 @@
 #include "engine/Kalmora_EngineMain.h"
 
+#include <cmath>
+
+#if JUCE_USE_SSE_INTRINSICS
+ #include <xmmintrin.h>
+#endif
+
+namespace
+{
+constexpr double bypassRampSeconds = 0.0004;
+constexpr float preFilterHz = 13000.0f;
+constexpr double preFilterDesignRate = 44100.0;
+constexpr float masterCeilingDb = 14.0f;
+
+using FVO = juce::FloatVectorOperations;
+
+// The framework filters flush tiny filter memories to zero at the end of each
+// block; the fused loop does the same so both paths stay identical.
+inline void snapToZero (float& x) noexcept
+{
+    if (! (x < -1.0e-8f || x > 1.0e-8f))
+        x = 0.0f;
+}
+
+inline float unitRange (float value) noexcept
+{
+    return juce::jlimit (0.0f, 1.0f, value);
+}
+} // namespace
+
+struct Kalmora_EngineMain::BlockValues
+{
+    float mix = 0.0f, wetShare = 1.0f;     // bypass position m and 1 - m
+    float pre[5] {};                       // b0 b1 b2 a1 a2 of the pre-filter
+    float smooth[3] {};                    // b0 b1 a1 of the modulation smoothing
+    float depth = 1.0f, dryShare = 0.0f;   // d and 1 - d
+    float low[5] {}, high[5] {};           // the two shelves
+    float master = 1.0f;
+    float offset = 0.0f;
+    int waveform = 0;
+};
+
 Kalmora_EngineMain::Kalmora_EngineMain()
 {
     initialise();
 }
 
+void Kalmora_EngineMain::initialise()
+{
+    *preFilter.state = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (
+        preFilterDesignRate, preFilterHz, 1.0f / std::sqrt (2.0f));
+
+    bypassMix.reset (17);
+    bypassMix.setCurrentAndTargetValue (0.0f);
+    bypassTarget.store (0.0f, std::memory_order_relaxed);
+
+    wetGain.setGainLinear (0.0f);
+    masterGain.setGainLinear (0.0f);
+}
+
 void Kalmora_EngineMain::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
-    spec = newSpec;
+    // A rate or block size that cannot be processed leaves the engine as it was.
+    if (! (newSpec.sampleRate > 0.0) || ! std::isfinite (newSpec.sampleRate) || newSpec.maximumBlockSize < 1)
+        return;
+
+    if (prepared
+        && newSpec.sampleRate == spec.sampleRate
+        && spec.maximumBlockSize >= newSpec.maximumBlockSize
+        && newSpec.numChannels == spec.numChannels)
+        return;
+
+    spec.sampleRate = newSpec.sampleRate;
+    spec.maximumBlockSize = juce::jmax (spec.maximumBlockSize, newSpec.maximumBlockSize);
+    spec.numChannels = newSpec.numChannels;
+
+    bypassMix.setCurrentAndTargetValue (bypassTarget.load (std::memory_order_relaxed));
+    bypassMix.reset (spec.sampleRate, bypassRampSeconds);
+
+    dryBuffer.setSize ((int) spec.numChannels, (int) spec.maximumBlockSize);
+    dryBuffer.clear();
+
+    preFilter.prepare (spec);
+    wetGain.prepare (spec);
+    tremolo.prepare (spec);
+    shelves.prepare (spec);
+    masterGain.prepare (spec);
+
+    setPlayConfigDetails ((int) spec.numChannels, (int) spec.numChannels,
+                          spec.sampleRate, (int) spec.maximumBlockSize);
+
+    fused = {};
+    prepared = true;
 }
 
-void Kalmora_EngineMain::process (const juce::dsp::ProcessContextReplacing<float>&, int)
+void Kalmora_EngineMain::setParameterById (const juce::String& parameterId, float value)
 {
+    // Nothing that is not a number ever reaches the sound.
+    if (! std::isfinite (value))
+        value = 0.0f;
+
+    auto& lfo = tremolo.lfo;
+    constexpr auto relaxed = std::memory_order_relaxed;
+
+    if (parameterId == "lfo_wave")
+        lfo.setWaveform (juce::jlimit (0.0f, 7.0f, value));
+    else if (parameterId == "lfo_smooth")
+        lfo.setSmooth (unitRange (value));
+    else if (parameterId == "lfo_phase")
+        lfo.phaseOffset.store (unitRange (value), relaxed);
+    else if (parameterId == "tp_rate")
+        lfo.rate.store (unitRange (value), relaxed);
+    else if (parameterId == "tp_ratesync")
+        lfo.tempoSync.store (value >= 0.5f, relaxed);
+    else if (parameterId == "tp_depth")
+        tremolo.setDepth (unitRange (value));
+    else if (parameterId == "tp_width")
+        tremolo.setWidth (unitRange (value));
+    else if (parameterId == "filter_low")
+        shelves.setLowGain (unitRange (value));
+    else if (parameterId == "filter_high")
+        shelves.setHighGain (unitRange (value));
+    else if (parameterId == "mastervol")
+        masterVolDb.store (24.0f * unitRange (value) - 12.0f, relaxed);
+    else if (parameterId == "bypass")
+        bypassTarget.store (unitRange (value), relaxed);
 }
 
-void Kalmora_EngineMain::setParameterById (const juce::String&, float)
+void Kalmora_EngineMain::readPlayHead() noexcept
 {
+    auto* playHead = getPlayHead();
+
+    if (playHead == nullptr)
+        return;
+
+    const auto position = playHead->getPosition();
+
+    if (! position.hasValue())
+        return;
+
+    const auto hostBpm = position->getBpm();
+
+    if (! hostBpm.hasValue() || ! (*hostBpm > 0.0))
+        return;
+
+    auto& lfo = tremolo.lfo;
+    const auto t = (float) *hostBpm;
+
+    if (t != bpm)
+    {
+        bpm = t;
+        lfo.setBpm (t);
+    }
+
+    const auto ppq = position->getPpqPosition();
+
+    if (! ppq.hasValue())
+        return;
+
+    const auto p = (float) *ppq;
+
+    if (p >= 0.0f && position->getIsPlaying() && lfo.tempoSync.load (std::memory_order_relaxed))
+    {
+        const float x = lfo.phaseIncrement * lfo.samplesPerBeat * p;
+
+        // A position or tempo too large for a float gives no usable phase.
+        if (std::isfinite (x))
+            lfo.phase = x - std::floor (x);
+    }
+}
+
+void Kalmora_EngineMain::process (const juce::dsp::ProcessContextReplacing<float>& context, int numSamples)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    if (! prepared || numSamples < 1)
+        return;
+
+    auto block = context.getOutputBlock();
+    const auto total = juce::jmin ((size_t) numSamples, block.getNumSamples());
+
+    if (total == 0)
+        return;
+
+    // The increment as the current settings give it, before this block's tempo.
+    tremolo.lfo.updatePhaseIncrement();
+    readPlayHead();
+
+    // At most two channels, and no more than prepared; any others stay untouched.
+    const auto channels = juce::jmin (block.getNumChannels(), (size_t) spec.numChannels, (size_t) 2);
+
+    if (channels == 0)
+        return;
+
+    auto active = block.getSubsetChannelBlock (0, channels);
+    const auto pieceLength = (size_t) spec.maximumBlockSize;
+
+    // A block longer than prepared is processed in pieces of the prepared size.
+    for (size_t start = 0; start < total; start += pieceLength)
+        processPiece (active.getSubBlock (start, juce::jmin (pieceLength, total - start)));
+}
+
+void Kalmora_EngineMain::processPiece (const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    bypassMix.setTargetValue (bypassTarget.load (std::memory_order_relaxed));
+    const float mix = bypassMix.getNextValue();
+
+    const float level = juce::jmin (masterVolDb.load (std::memory_order_relaxed), masterCeilingDb);
+    masterGain.setGainLinear (juce::Decibels::decibelsToGain (level));
+    const float master = masterGain.getGainLinear();
+
+    if (mix > 0.0f)
+        wetGain.setGainLinear (1.0f - mix);
+
+    if (path == ProcessingPath::stageByStage)
+        processStageByStage (block, mix, master);
+    else
+        processSinglePass (block, mix, master);
+}
+
+void Kalmora_EngineMain::processStageByStage (const juce::dsp::AudioBlock<float>& blockIn,
+                                              float mix, float master) noexcept
+{
+    auto block = blockIn;
+    const auto numChannels = block.getNumChannels();
+    const int n = (int) block.getNumSamples();
+    juce::dsp::ProcessContextReplacing<float> context (block);
+
+    if (mix > 0.0f)
+        for (size_t c = 0; c < numChannels; ++c)
+            FVO::multiply (dryBuffer.getWritePointer ((int) c), block.getChannelPointer (c), mix, n);
+
+    preFilter.process (context);
+    tremolo.process (context);
+    shelves.process (context);
+
+    for (size_t c = 0; c < numChannels; ++c)
+        FVO::multiply (block.getChannelPointer (c), master, n);
+
+    if (mix > 0.0f)
+    {
+        const float wet = wetGain.getGainLinear();
+
+        for (size_t c = 0; c < numChannels; ++c)
+        {
+            FVO::multiply (block.getChannelPointer (c), wet, n);
+            FVO::add (block.getChannelPointer (c), dryBuffer.getReadPointer ((int) c), n);
+        }
+    }
+}
+
+void Kalmora_EngineMain::processSinglePass (const juce::dsp::AudioBlock<float>& block,
+                                            float mix, float master) noexcept
+{
+    BlockValues values;
+    values.mix = mix;
+    values.wetShare = 1.0f - mix;
+    values.master = master;
+
+    std::copy_n (preFilter.state->getRawCoefficients(), 5, values.pre);
+
+    tremolo.takeNewTargets();
+    tremolo.lfo.updatePhaseIncrement();
+    tremolo.updateSmoothingCoefficients();
+    std::copy_n (tremolo.lfo.smoothingFilter.state->getRawCoefficients(), 3, values.smooth);
+    values.depth = tremolo.depth.getNextValue();
+    values.dryShare = 1.0f - values.depth;
+    values.offset = tremolo.lfo.phaseOffset.load (std::memory_order_relaxed);
+    values.waveform = tremolo.lfo.waveIndex.load (std::memory_order_relaxed);
+
+    shelves.updateCoefficients();
+    std::copy_n (shelves.lowShelf().state->getRawCoefficients(), 5, values.low);
+    std::copy_n (shelves.highShelf().state->getRawCoefficients(), 5, values.high);
+
+    float* channels[2] = { block.getChannelPointer (0),
+                           block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr };
+    const int n = (int) block.getNumSamples();
+    const bool mixing = mix > 0.0f;
+    const bool sampleHold = values.waveform == QxWaveTableLfo::sampleAndHoldWaveform;
+
+    if (block.getNumChannels() == 1)
+    {
+        if (mixing)
+            sampleHold ? runSinglePass<1, true, true, false> (channels, n, values)
+                       : runSinglePass<1, true, false, false> (channels, n, values);
+        else
+            sampleHold ? runSinglePass<1, false, true, false> (channels, n, values)
+                       : runSinglePass<1, false, false, false> (channels, n, values);
+        return;
+    }
+
+    const bool rightIsCopy = tremolo.width.getTargetValue() == 0.0f;
+
+   #if JUCE_USE_SSE_INTRINSICS
+    if (path == ProcessingPath::singlePassVector)
+    {
+        if (mixing)
+        {
+            if (sampleHold)
+                rightIsCopy ? runStereoVector<true, true, true> (channels, n, values)
+                            : runStereoVector<true, true, false> (channels, n, values);
+            else
+                rightIsCopy ? runStereoVector<true, false, true> (channels, n, values)
+                            : runStereoVector<true, false, false> (channels, n, values);
+        }
+        else
+        {
+            if (sampleHold)
+                rightIsCopy ? runStereoVector<false, true, true> (channels, n, values)
+                            : runStereoVector<false, true, false> (channels, n, values);
+            else
+                rightIsCopy ? runStereoVector<false, false, true> (channels, n, values)
+                            : runStereoVector<false, false, false> (channels, n, values);
+        }
+
+        return;
+    }
+   #endif
+
+    if (mixing)
+    {
+        if (sampleHold)
+            rightIsCopy ? runSinglePass<2, true, true, true> (channels, n, values)
+                        : runSinglePass<2, true, true, false> (channels, n, values);
+        else
+            rightIsCopy ? runSinglePass<2, true, false, true> (channels, n, values)
+                        : runSinglePass<2, true, false, false> (channels, n, values);
+    }
+    else
+    {
+        if (sampleHold)
+            rightIsCopy ? runSinglePass<2, false, true, true> (channels, n, values)
+                        : runSinglePass<2, false, true, false> (channels, n, values);
+        else
+            rightIsCopy ? runSinglePass<2, false, false, true> (channels, n, values)
+                        : runSinglePass<2, false, false, false> (channels, n, values);
+    }
+}
+
+// One pass over the block doing, per sample, exactly what the stages do in turn:
+// the same coefficients, the same operations in the same order, so the output
+// is identical to the stage-by-stage chain.
+template <int numChannels, bool mixing, bool sampleHold, bool rightIsCopy>
+void Kalmora_EngineMain::runSinglePass (float* const* channels, int numSamples, const BlockValues& v) noexcept
+{
+    auto& lfo = tremolo.lfo;
+    const auto& table = lfo.waveTables[(size_t) (sampleHold ? 0 : v.waveform)];
+
+    const float pb0 = v.pre[0], pb1 = v.pre[1], pb2 = v.pre[2], pa1 = v.pre[3], pa2 = v.pre[4];
+    const float sb0 = v.smooth[0], sb1 = v.smooth[1], sa1 = v.smooth[2];
+    const float lb0 = v.low[0], lb1 = v.low[1], lb2 = v.low[2], la1 = v.low[3], la2 = v.low[4];
+    const float hb0 = v.high[0], hb1 = v.high[1], hb2 = v.high[2], ha1 = v.high[3], ha2 = v.high[4];
+    const float mix = v.mix, wetShare = v.wetShare, depth = v.depth, dryShare = v.dryShare;
+    const float master = v.master, offset = v.offset;
+
+    struct Memories { float pre1, pre2, sm1, low1, low2, high1, high2; };
+    Memories mem[2];
+
+    for (int c = 0; c < numChannels; ++c)
+        mem[c] = { fused.pre[c].s1, fused.pre[c].s2, fused.smooth[c].s1,
+                   fused.low[c].s1, fused.low[c].s2, fused.high[c].s1, fused.high[c].s2 };
+
+    // One channel's sample through pre-filter, tremolo gain, shelves, master
+    // and crossfade.
+    auto processSample = [&] (float x, float modulation, Memories& m) noexcept
+    {
+        const float p = (x * pb0) + m.pre1;
+        m.pre1 = (x * pb1) - (p * pa1) + m.pre2;
+        m.pre2 = (x * pb2) - (p * pa2);
+
+        const float s = modulation * sb0 + m.sm1;
+        m.sm1 = (modulation * sb1) - (s * sa1);
+        const float t = ((p * s) * depth) + (p * dryShare);
+
+        const float l = (t * lb0) + m.low1;
+        m.low1 = (t * lb1) - (l * la1) + m.low2;
+        m.low2 = (t * lb2) - (l * la2);
+
+        const float h = (l * hb0) + m.high1;
+        m.high1 = (l * hb1) - (h * ha1) + m.high2;
+        m.high2 = (l * hb2) - (h * ha2);
+
+        float y = h * master;
+
+        if constexpr (mixing)
+            y = (y * wetShare) + (x * mix);
+
+        return y;
+    };
+
+    // The phase accumulator and a settled width live in registers for the block.
+    float phase = lfo.phase;
+    const float increment = lfo.phaseIncrement;
+    auto& width = tremolo.width;
+    const bool widthRamping = width.isSmoothing();
+    const float settledWidth = width.getTargetValue();
+
+    float* __restrict left = channels[0];
+    float* __restrict right = channels[numChannels - 1];
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        phase = phase + increment;
+
+        if (phase >= 1.0f)
+            phase = 0.0f;
+
+        float leftPhase = offset + phase;
+
+        if (leftPhase >= 1.0f)
+            leftPhase = leftPhase - 1.0f;
+
+        const float w = widthRamping ? width.getNextValue() : settledWidth;
+        float rightPhase = w + leftPhase;
+
+        if (rightPhase >= 1.0f)
+            rightPhase = rightPhase - 1.0f;
+
+        float leftMod;
+
+        if constexpr (sampleHold)
+            leftMod = lfo.sampleAndHoldAt (leftPhase);
+        else
+            leftMod = table.processSampleUnchecked (leftPhase);
+
+        left[i] = processSample (left[i], leftMod, mem[0]);
+
+        if constexpr (numChannels == 2)
+        {
+            float rightMod;
+
+            if constexpr (rightIsCopy)
+                rightMod = leftMod;
+            else if constexpr (sampleHold)
+                rightMod = 1.0f - leftMod;
+            else
+                rightMod = table.processSampleUnchecked (rightPhase);
+
+            right[i] = processSample (right[i], rightMod, mem[1]);
+        }
+    }
+
+    lfo.phase = phase;
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        auto& m = mem[c];
+        snapToZero (m.pre1);  snapToZero (m.pre2);
+        snapToZero (m.sm1);
+        snapToZero (m.low1);  snapToZero (m.low2);
+        snapToZero (m.high1); snapToZero (m.high2);
+
+        fused.pre[c] = { m.pre1, m.pre2 };
+        fused.smooth[c] = { m.sm1 };
+        fused.low[c] = { m.low1, m.low2 };
+        fused.high[c] = { m.high1, m.high2 };
+    }
+}
+
+// The same loop with the left and right channel in lanes 0 and 1 of one SSE
+// register: each vector operation is the scalar operation on both channels,
+// with the same rounding, so the output is again identical.
+template <bool mixing, bool sampleHold, bool rightIsCopy>
+void Kalmora_EngineMain::runStereoVector (float* const* channels, int numSamples, const BlockValues& v) noexcept
+{
+   #if JUCE_USE_SSE_INTRINSICS
+    auto& lfo = tremolo.lfo;
+    const auto& table = lfo.waveTables[(size_t) (sampleHold ? 0 : v.waveform)];
+
+    const __m128 pb0 = _mm_set1_ps (v.pre[0]), pb1 = _mm_set1_ps (v.pre[1]), pb2 = _mm_set1_ps (v.pre[2]);
+    const __m128 pa1 = _mm_set1_ps (v.pre[3]), pa2 = _mm_set1_ps (v.pre[4]);
+    const __m128 sb0 = _mm_set1_ps (v.smooth[0]), sb1 = _mm_set1_ps (v.smooth[1]), sa1 = _mm_set1_ps (v.smooth[2]);
+    const __m128 lb0 = _mm_set1_ps (v.low[0]), lb1 = _mm_set1_ps (v.low[1]), lb2 = _mm_set1_ps (v.low[2]);
+    const __m128 la1 = _mm_set1_ps (v.low[3]), la2 = _mm_set1_ps (v.low[4]);
+    const __m128 hb0 = _mm_set1_ps (v.high[0]), hb1 = _mm_set1_ps (v.high[1]), hb2 = _mm_set1_ps (v.high[2]);
+    const __m128 ha1 = _mm_set1_ps (v.high[3]), ha2 = _mm_set1_ps (v.high[4]);
+    const __m128 depth = _mm_set1_ps (v.depth), dryShare = _mm_set1_ps (v.dryShare);
+    const __m128 master = _mm_set1_ps (v.master);
+    const __m128 mix = _mm_set1_ps (v.mix), wetShare = _mm_set1_ps (v.wetShare);
+
+    const auto pair = [] (float l, float r) noexcept { return _mm_setr_ps (l, r, 0.0f, 0.0f); };
+
+    __m128 pre1 = pair (fused.pre[0].s1, fused.pre[1].s1), pre2 = pair (fused.pre[0].s2, fused.pre[1].s2);
+    __m128 sm1 = pair (fused.smooth[0].s1, fused.smooth[1].s1);
+    __m128 low1 = pair (fused.low[0].s1, fused.low[1].s1), low2 = pair (fused.low[0].s2, fused.low[1].s2);
+    __m128 high1 = pair (fused.high[0].s1, fused.high[1].s1), high2 = pair (fused.high[0].s2, fused.high[1].s2);
+
+    float phase = lfo.phase;
+    const float increment = lfo.phaseIncrement;
+    const float offset = v.offset;
+    auto& width = tremolo.width;
+    const bool widthRamping = width.isSmoothing();
+    const float settledWidth = width.getTargetValue();
+
+    float* __restrict left = channels[0];
+    float* __restrict right = channels[1];
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        phase = phase + increment;
+
+        if (phase >= 1.0f)
+            phase = 0.0f;
+
+        float leftPhase = offset + phase;
+
+        if (leftPhase >= 1.0f)
+            leftPhase = leftPhase - 1.0f;
+
+        const float w = widthRamping ? width.getNextValue() : settledWidth;
+        float rightPhase = w + leftPhase;
+
+        if (rightPhase >= 1.0f)
+            rightPhase = rightPhase - 1.0f;
+
+        float leftMod, rightMod;
+
+        if constexpr (sampleHold)
+            leftMod = lfo.sampleAndHoldAt (leftPhase);
+        else
+            leftMod = table.processSampleUnchecked (leftPhase);
+
+        if constexpr (rightIsCopy)
+            rightMod = leftMod;
+        else if constexpr (sampleHold)
+            rightMod = 1.0f - leftMod;
+        else
+            rightMod = table.processSampleUnchecked (rightPhase);
+
+        const __m128 x = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
+        const __m128 m = _mm_unpacklo_ps (_mm_set_ss (leftMod), _mm_set_ss (rightMod));
+
+        const __m128 p = _mm_add_ps (_mm_mul_ps (x, pb0), pre1);
+        pre1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, pb1), _mm_mul_ps (p, pa1)), pre2);
+        pre2 = _mm_sub_ps (_mm_mul_ps (x, pb2), _mm_mul_ps (p, pa2));
+
+        const __m128 s = _mm_add_ps (_mm_mul_ps (m, sb0), sm1);
+        sm1 = _mm_sub_ps (_mm_mul_ps (m, sb1), _mm_mul_ps (s, sa1));
+        const __m128 t = _mm_add_ps (_mm_mul_ps (_mm_mul_ps (p, s), depth), _mm_mul_ps (p, dryShare));
+
+        const __m128 l = _mm_add_ps (_mm_mul_ps (t, lb0), low1);
+        low1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (t, lb1), _mm_mul_ps (l, la1)), low2);
+        low2 = _mm_sub_ps (_mm_mul_ps (t, lb2), _mm_mul_ps (l, la2));
+
+        const __m128 h = _mm_add_ps (_mm_mul_ps (l, hb0), high1);
+        high1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (l, hb1), _mm_mul_ps (h, ha1)), high2);
+        high2 = _mm_sub_ps (_mm_mul_ps (l, hb2), _mm_mul_ps (h, ha2));
+
+        __m128 y = _mm_mul_ps (h, master);
+
+        if constexpr (mixing)
+            y = _mm_add_ps (_mm_mul_ps (y, wetShare), _mm_mul_ps (x, mix));
+
+        _mm_store_ss (left + i, y);
+        _mm_store_ss (right + i, _mm_shuffle_ps (y, y, _MM_SHUFFLE (1, 1, 1, 1)));
+    }
+
+    lfo.phase = phase;
+
+    const auto store = [] (__m128 pairOfValues, float& leftValue, float& rightValue) noexcept
+    {
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, pairOfValues);
+        leftValue = lanes[0];
+        rightValue = lanes[1];
+        snapToZero (leftValue);
+        snapToZero (rightValue);
+    };
+
+    store (pre1, fused.pre[0].s1, fused.pre[1].s1);
+    store (pre2, fused.pre[0].s2, fused.pre[1].s2);
+    store (sm1, fused.smooth[0].s1, fused.smooth[1].s1);
+    store (low1, fused.low[0].s1, fused.low[1].s1);
+    store (low2, fused.low[0].s2, fused.low[1].s2);
+    store (high1, fused.high[0].s1, fused.high[1].s1);
+    store (high2, fused.high[0].s2, fused.high[1].s2);
+   #else
+    runSinglePass<2, mixing, sampleHold, rightIsCopy> (channels, numSamples, v);
+   #endif
 }
