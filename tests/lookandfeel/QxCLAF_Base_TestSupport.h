@@ -100,9 +100,17 @@ inline std::function<bool (juce::Colour)> differsFrom (juce::Colour background, 
     return [background, threshold] (juce::Colour c) { return maxChannelDifference (c, background) > threshold; };
 }
 
+// The outline bounds of a set of glyphs: where their ink lands.
+inline juce::Rectangle<float> outlineBounds (const juce::GlyphArrangement& glyphs)
+{
+    juce::Path path;
+    glyphs.createPath (path);
+    return path.getBounds();
+}
+
 // Where text set by drawFittedText lands, from the glyph outlines of a font
-// made straight from its file; the ink of its anti-aliased rendering lies within
-// these bounds widened by a pixel.
+// made straight from its file; the ink of its anti-aliased rendering matches
+// these bounds (see inkMatches).
 inline juce::Rectangle<float> fittedTextBounds (const juce::Font& font, const juce::String& text,
                                                 juce::Rectangle<int> area, juce::Justification justification,
                                                 int maxLines, float minimumHorizontalScale)
@@ -110,11 +118,13 @@ inline juce::Rectangle<float> fittedTextBounds (const juce::Font& font, const ju
     juce::GlyphArrangement glyphs;
     glyphs.addFittedText (font, text, (float) area.getX(), (float) area.getY(), (float) area.getWidth(),
                           (float) area.getHeight(), justification, maxLines, minimumHorizontalScale);
-    return glyphs.getBoundingBox (0, -1, true);
+    return outlineBounds (glyphs);
 }
 
-// Ink bounds against glyph bounds, each edge within tolerance pixels.
-inline ::testing::AssertionResult inkMatches (juce::Rectangle<int> ink, juce::Rectangle<float> glyphs, float tolerance = 1.0f)
+// Ink bounds against glyph bounds, each edge within tolerance pixels. The
+// renderer puts each glyph on a whole pixel row and hints small sizes
+// vertically, so an edge may move by a little more than a pixel.
+inline ::testing::AssertionResult inkMatches (juce::Rectangle<int> ink, juce::Rectangle<float> glyphs, float tolerance = 1.5f)
 {
     const auto near = [tolerance] (float a, float b) { return std::abs (a - b) <= tolerance; };
 
