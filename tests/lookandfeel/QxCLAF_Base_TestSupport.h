@@ -94,6 +94,29 @@ inline int maxChannelDifference (juce::Colour a, juce::Colour b)
                        std::abs ((int) a.getGreen() - (int) b.getGreen()), std::abs ((int) a.getBlue() - (int) b.getBlue()));
 }
 
+// Pixels of area equal to a colour, each channel within tolerance.
+inline int countPixels (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 0)
+{
+    int n = 0;
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (maxChannelDifference (image.getPixelAt (x, y), colour) <= tolerance)
+                ++n;
+    return n;
+}
+
+inline bool imagesEqual (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
 // Pixels that differ clearly from a background colour: the ink of a text.
 inline std::function<bool (juce::Colour)> differsFrom (juce::Colour background, int threshold = 40)
 {

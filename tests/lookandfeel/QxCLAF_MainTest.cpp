@@ -36,29 +36,6 @@ void setEditorColours (QxCLAF_Main& look)
     look.setColour (juce::TextButton::textColourOnId, juce::Colour (0x00e9fcf8));
 }
 
-// Pixels equal to a colour, each channel within tolerance.
-int countPixels (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 0)
-{
-    int n = 0;
-    area = area.getIntersection (image.getBounds());
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (maxChannelDifference (image.getPixelAt (x, y), colour) <= tolerance)
-                ++n;
-    return n;
-}
-
-bool imagesEqual (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
-
 // Menus and text are resolved through the default look, as in the editor.
 class QxCLAF_MainFixture : public ::testing::Test
 {
