@@ -163,6 +163,8 @@ void QxCLAF_Main::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<in
     const auto left = juce::jmin (width - 1, (int) (iconArea.getX() + iconArea.getWidth() + 1.0f));
     const juce::Rectangle<int> textArea (left, dy, width - 1 - left, r.getHeight() - dy);
 
+    // Justification::left names no vertical placement: the framework centres
+    // the one line vertically in the text rectangle.
     g.drawFittedText (text, textArea, juce::Justification::left, 1, 0.01f);
 }
 

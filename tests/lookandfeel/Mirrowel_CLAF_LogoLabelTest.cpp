@@ -82,6 +82,10 @@ TEST_F (Mirrowel_CLAF_LogoLabelTest, NamesGetTheirFacesAtTheirPointHeights)
 
         const auto expected = fittedTextBounds (c.expectedFont, c.text, { 0, 0, c.w, c.h }, c.justification, 1, 0.3f);
         EXPECT_TRUE (inkMatches (pixelBounds (image, image.getBounds(), differsFrom (black)), expected));
+
+        const auto reference = expectedText (c.w, c.h, black, c.expectedFont, nameColour, c.text, { 0, 0, c.w, c.h },
+                                             c.justification, 1, 0.3f);
+        EXPECT_EQ (differingPixels (image, reference, image.getBounds()), 0);
     }
 }
 

@@ -144,6 +144,32 @@ inline juce::Rectangle<float> fittedTextBounds (const juce::Font& font, const ju
     return outlineBounds (glyphs);
 }
 
+// Text drawn with the given parameters onto a plain background: the expected
+// rendering of a look's text, pixel for pixel.
+inline juce::Image expectedText (int w, int h, juce::Colour background, const juce::Font& font, juce::Colour colour,
+                                 const juce::String& text, juce::Rectangle<int> area, juce::Justification justification,
+                                 int maxLines, float minimumHorizontalScale)
+{
+    auto image = blankImage (w, h, background);
+    juce::Graphics g (image);
+    g.setFont (font);
+    g.setColour (colour);
+    g.drawFittedText (text, area, justification, maxLines, minimumHorizontalScale);
+    return image;
+}
+
+// The number of pixels of area in which two images differ by more than tolerance.
+inline int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area, int tolerance = 0)
+{
+    int n = 0;
+    area = area.getIntersection (a.getBounds()).getIntersection (b.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (maxChannelDifference (a.getPixelAt (x, y), b.getPixelAt (x, y)) > tolerance)
+                ++n;
+    return n;
+}
+
 // Ink bounds against glyph bounds, each edge within tolerance pixels. The
 // renderer puts each glyph on a whole pixel row and hints small sizes
 // vertically, so an edge may move by a little more than a pixel.

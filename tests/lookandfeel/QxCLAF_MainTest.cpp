@@ -180,26 +180,32 @@ TEST_F (QxCLAF_MainFixture, HighlightFillsTheItemLessOneAndOnePercentOfItsWidth)
     EXPECT_GT (countPixels (image, image.getBounds(), menuHighlightText), 20);
 }
 
-TEST_F (QxCLAF_MainFixture, TextIsHalfTheItemHighTopAlignedRightOfTheIconColumn)
+TEST_F (QxCLAF_MainFixture, TextIsHalfTheItemHighLeftAlignedRightOfTheIconColumn)
 {
-    // At the editor's default size an item is 22 high: text 11 high in
-    // (14, 2, 185, 18), left-aligned and at the top.
+    // At the editor's default size an item is 22 high: text 11 high in the text
+    // rectangle (14, 2, 185, 18), from its left edge. Set with
+    // Justification::left, the one line is centred vertically in that
+    // rectangle: its font box spans 5.5 .. 16.5.
     struct Case { int w, h; juce::Rectangle<int> textArea; };
     for (const auto c : { Case { 200, 22, { 14, 2, 185, 18 } },
                           Case { 300, 60, { 38, 5, 261, 53 } },   // strip 290 / 4 = 72: icon 4 .. 37; dy trunc (5.8)
                           Case { 150, 15, { 10, 1, 139, 12 } } }) // strip 65 / 4 = 16: icon 4 .. 9; dy trunc (1.3)
     {
-        for (const juce::String text : { "Save", "Go to Presets Folder...", "jgqy" })
+        for (const juce::String text : { "Save", "Factory Presets", "jgqy" })
         {
             SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h) + " " + text);
             Item item;
             item.text = text;
             const auto image = drawItem (c.w, c.h, item);
 
-            const auto expected = fittedTextBounds (robotoMedium ((float) c.h * 0.5f), text, c.textArea,
-                                                    juce::Justification::left, 1, 0.01f);
+            const auto font = robotoMedium ((float) c.h * 0.5f);
+            const auto boxTop = (float) c.textArea.getY() + ((float) c.textArea.getHeight() - font.getHeight()) * 0.5f;
+            juce::GlyphArrangement glyphs;
+            glyphs.addLineOfText (font, text, (float) c.textArea.getX(), boxTop + font.getAscent());
+            ASSERT_LE (glyphs.getBoundingBox (0, -1, true).getRight(), (float) c.textArea.getRight()); // fits unsqueezed
+
             const auto ink = pixelBounds (image, image.getBounds(), differsFrom (menuBackground, 20));
-            EXPECT_TRUE (inkMatches (ink, expected));
+            EXPECT_TRUE (inkMatches (ink, outlineBounds (glyphs)));
         }
     }
 
@@ -300,6 +306,12 @@ TEST_F (QxCLAF_MainFixture, LongTextIsSqueezedIntoOneLineOfTheTextArea)
     EXPECT_GE (ink.getX(), 13);
     EXPECT_LE (ink.getRight(), 120);
     EXPECT_LE (ink.getBottom(), 20);
+
+    // Squeezed down to 1 % of its width before it would be shortened: the
+    // pixels of that text in (14, 2, 105, 18).
+    const auto reference = expectedText (120, 22, menuBackground, robotoMedium (11.0f), menuText, item.text,
+                                         { 14, 2, 105, 18 }, juce::Justification::left, 1, 0.01f);
+    EXPECT_EQ (differingPixels (image, reference, image.getBounds()), 0);
 }
 
 TEST_F (QxCLAF_MainFixture, DegenerateItemAreasDrawSafely)
@@ -450,6 +462,16 @@ TEST_F (QxCLAF_MainFixture, AlertButtonsWithTheirReturnValuesAndKeys)
         EXPECT_EQ (buttons[2]->getCommandID(), 0);
         EXPECT_TRUE (hasKey (*buttons[2], escape));
         EXPECT_FALSE (hasKey (*buttons[2], key ('c')));
+    }
+    {
+        std::unique_ptr<juce::AlertWindow> aw (look.createAlertWindow ("T", "M", "Yes", "No", "Cancel",
+                                                                       juce::MessageBoxIconType::NoIcon, 3, nullptr));
+        auto buttons = buttonsOf (*aw);
+        ASSERT_EQ (buttons.size(), 3u);
+        EXPECT_TRUE (hasKey (*buttons[0], key ('y')));
+        EXPECT_TRUE (hasKey (*buttons[1], key ('n')));
+        EXPECT_FALSE (hasKey (*buttons[1], escape));
+        EXPECT_TRUE (hasKey (*buttons[2], escape));
     }
 }
 
@@ -634,7 +656,25 @@ TEST_F (QxCLAF_MainButton, TextRectangleFromTheIndents)
         const auto expected = fittedTextBounds (robotoMedium (c.fontHeight), "OK", c.textArea, juce::Justification::centred, 1, 0.0f);
         const auto ink = pixelBounds (image, image.getBounds(), differsFrom (buttonOff, 20));
         EXPECT_TRUE (inkMatches (ink, expected));
+
+        const auto reference = expectedText (c.w, c.h, buttonOff, robotoMedium (c.fontHeight), textOff, "OK", c.textArea,
+                                             juce::Justification::centred, 1, 0.0f);
+        EXPECT_EQ (differingPixels (image, reference, image.getBounds()), 0);
     }
+}
+
+TEST_F (QxCLAF_MainButton, LongTextIsFittedAtTheFrameworksDefaultSqueeze)
+{
+    // Minimum horizontal scale 0: the framework's default applies.
+    button.setButtonText ("Preset folder not found");
+    button.setSize (80, 28);
+    const auto image = renderComponent (button);
+    savePng (image, "QxCLAF_Main_button_long");
+
+    const auto reference = expectedText (80, 28, buttonOff, robotoMedium (22.0f), textOff, "Preset folder not found",
+                                         { 9, 4, 62, 20 }, juce::Justification::centred, 1,
+                                         juce::Font::getDefaultMinimumHorizontalScaleFactor());
+    EXPECT_EQ (differingPixels (image, reference, image.getBounds()), 0);
 }
 
 TEST_F (QxCLAF_MainButton, NoTextWhenTheTextRectangleHasNoWidth)

@@ -154,6 +154,11 @@ TEST_F (QxCLAF_MenuButtonTest, TextRectangleFromTheIndents)
         const auto expected = fittedTextBounds (robotoBold (c.fontHeight), c.text, c.textArea, juce::Justification::centred, 1, 0.5f);
         const auto ink = pixelBounds (image, { 1, 1, c.w - 2, c.h - 2 }, differsFrom (black));
         EXPECT_TRUE (inkMatches (ink, expected));
+
+        // Inside the frame, the very pixels of that text.
+        const auto reference = expectedText (c.w, c.h, black, robotoBold (c.fontHeight), text, c.text, c.textArea,
+                                             juce::Justification::centred, 1, 0.5f);
+        EXPECT_EQ (differingPixels (image, reference, { 1, 1, c.w - 2, c.h - 2 }), 0);
     }
 }
 

@@ -105,6 +105,11 @@ TEST_F (QxCLAF_PanelSectionLabelTest, TitleIsCentredBoldWhateverTheLabelsOwnSett
     EXPECT_TRUE (inkMatches (ink, expected));
     EXPECT_GT (countPixels (plain, { 0, 0, 240, 37 }, text), 20);
 
+    // Above the underline, the very pixels of that text.
+    const auto reference = expectedText (240, 40, panel, titleFont (0.78f * 40.0f), text, "MOD WAVE", { 0, 0, 240, 40 },
+                                         juce::Justification::centred, 1, 0.5f);
+    EXPECT_EQ (differingPixels (plain, reference, { 0, 0, 240, 37 }), 0);
+
     // Neither the label's justification, colours nor font change anything.
     label.setJustificationType (juce::Justification::bottomLeft);
     label.setColour (juce::Label::textColourId, juce::Colours::red);
@@ -132,6 +137,9 @@ TEST_F (QxCLAF_PanelSectionLabelTest, LongTitleIsSqueezedToHalfThenShortened)
                                                 juce::Justification::centred, 1, 0.5f);
         const auto ink = pixelBounds (image, { 0, 0, c.w, 28 }, differsFrom (panel));
         EXPECT_TRUE (inkMatches (ink, expected));
+        const auto reference = expectedText (c.w, 30, panel, titleFont (0.78f * 30.0f), text, c.title, { 0, 0, c.w, 30 },
+                                             juce::Justification::centred, 1, 0.5f);
+        EXPECT_EQ (differingPixels (image, reference, { 0, 0, c.w, 26 }), 0);
         EXPECT_GE (ink.getX(), 0);
         EXPECT_LE (ink.getRight(), c.w);
     }
