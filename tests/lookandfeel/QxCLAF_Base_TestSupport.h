@@ -39,11 +39,13 @@ inline juce::String outlineOf (const juce::Typeface::Ptr& typeface, const juce::
 
 // Installs a look as the process-wide default for the life of the object, so
 // that the typeface keys resolve through it, with an empty typeface cache at
-// both ends (the cache is keyed by name and style only).
+// both ends (the cache is keyed by name and style only). The previous default
+// comes back afterwards.
 class ScopedDefaultLook
 {
 public:
     explicit ScopedDefaultLook (juce::LookAndFeel& look)
+        : previous (&juce::LookAndFeel::getDefaultLookAndFeel())
     {
         juce::Typeface::clearTypefaceCache();
         juce::LookAndFeel::setDefaultLookAndFeel (&look);
@@ -51,9 +53,12 @@ public:
 
     ~ScopedDefaultLook()
     {
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        juce::LookAndFeel::setDefaultLookAndFeel (previous);
         juce::Typeface::clearTypefaceCache();
     }
+
+private:
+    juce::LookAndFeel* previous;
 
     JUCE_DECLARE_NON_COPYABLE (ScopedDefaultLook)
 };
