@@ -326,3 +326,22 @@ TEST (QxCLAF_BaseBubblePixels, BlackTranslucentBodyWithLightOutline)
     // The arrow is filled too, below the body towards the tip.
     EXPECT_TRUE (coloursNear (image.getPixelAt (70, 66), juce::Colour (0xaa000000)));
 }
+
+TEST (QxCLAF_BaseBubblePixels, DegenerateBodiesDrawSafely)
+{
+    QxCLAF_Base look;
+    TestBubble bubble;
+
+    struct Case { juce::Rectangle<float> body; juce::Point<float> tip; };
+    for (const auto& c : { Case { {}, {} },
+                           Case { { 5.0f, 5.0f, 0.0f, 0.0f }, { 5.0f, 5.0f } },
+                           Case { { 5.0f, 5.0f, 1.0f, 1.0f }, { 5.0f, 20.0f } },
+                           Case { { 5.0f, 5.0f, 10.0f, 10.0f }, { 10.0f, 10.0f } }, // tip inside the body
+                           Case { { 0.0f, 0.0f, 100000.0f, 100000.0f }, { -50.0f, -50.0f } } })
+    {
+        auto image = blankImage (32, 32);
+        juce::Graphics g (image);
+        look.drawBubble (g, bubble, c.tip, c.body);
+    }
+    SUCCEED();
+}
