@@ -163,9 +163,9 @@ void QxCLAF_Main::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<in
     const auto left = juce::jmin (width - 1, (int) (iconArea.getX() + iconArea.getWidth() + 1.0f));
     const juce::Rectangle<int> textArea (left, dy, width - 1 - left, r.getHeight() - dy);
 
-    // Justification::left names no vertical placement: the framework centres
-    // the one line vertically in the text rectangle.
-    g.drawFittedText (text, textArea, juce::Justification::left, 1, 0.01f);
+    // Left-aligned and at the top of the text rectangle. (Justification::left
+    // alone would have the framework centre the line vertically.)
+    g.drawFittedText (text, textArea, juce::Justification::topLeft, 1, 0.01f);
 }
 
 void QxCLAF_Main::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,

@@ -180,12 +180,11 @@ TEST_F (QxCLAF_MainFixture, HighlightFillsTheItemLessOneAndOnePercentOfItsWidth)
     EXPECT_GT (countPixels (image, image.getBounds(), menuHighlightText), 20);
 }
 
-TEST_F (QxCLAF_MainFixture, TextIsHalfTheItemHighLeftAlignedRightOfTheIconColumn)
+TEST_F (QxCLAF_MainFixture, TextIsHalfTheItemHighTopLeftRightOfTheIconColumn)
 {
     // At the editor's default size an item is 22 high: text 11 high in the text
-    // rectangle (14, 2, 185, 18), from its left edge. Set with
-    // Justification::left, the one line is centred vertically in that
-    // rectangle: its font box spans 5.5 .. 16.5.
+    // rectangle (14, 2, 185, 18), from its left edge and its top, not centred
+    // vertically: the font box spans 2 .. 13.
     struct Case { int w, h; juce::Rectangle<int> textArea; };
     for (const auto c : { Case { 200, 22, { 14, 2, 185, 18 } },
                           Case { 300, 60, { 38, 5, 261, 53 } },   // strip 290 / 4 = 72: icon 4 .. 37; dy trunc (5.8)
@@ -199,9 +198,8 @@ TEST_F (QxCLAF_MainFixture, TextIsHalfTheItemHighLeftAlignedRightOfTheIconColumn
             const auto image = drawItem (c.w, c.h, item);
 
             const auto font = robotoMedium ((float) c.h * 0.5f);
-            const auto boxTop = (float) c.textArea.getY() + ((float) c.textArea.getHeight() - font.getHeight()) * 0.5f;
             juce::GlyphArrangement glyphs;
-            glyphs.addLineOfText (font, text, (float) c.textArea.getX(), boxTop + font.getAscent());
+            glyphs.addLineOfText (font, text, (float) c.textArea.getX(), (float) c.textArea.getY() + font.getAscent());
             ASSERT_LE (glyphs.getBoundingBox (0, -1, true).getRight(), (float) c.textArea.getRight()); // fits unsqueezed
 
             const auto ink = pixelBounds (image, image.getBounds(), differsFrom (menuBackground, 20));
@@ -308,9 +306,9 @@ TEST_F (QxCLAF_MainFixture, LongTextIsSqueezedIntoOneLineOfTheTextArea)
     EXPECT_LE (ink.getBottom(), 20);
 
     // Squeezed down to 1 % of its width before it would be shortened: the
-    // pixels of that text in (14, 2, 105, 18).
+    // pixels of that text at the top left of (14, 2, 105, 18).
     const auto reference = expectedText (120, 22, menuBackground, robotoMedium (11.0f), menuText, item.text,
-                                         { 14, 2, 105, 18 }, juce::Justification::left, 1, 0.01f);
+                                         { 14, 2, 105, 18 }, juce::Justification::topLeft, 1, 0.01f);
     EXPECT_EQ (differingPixels (image, reference, image.getBounds()), 0);
 }
 
