@@ -1,9 +1,41 @@
 #include "lookandfeel/QxCLAF_Base.h"
 
+#include <BinaryData.h>
+
+namespace
+{
+struct EmbeddedTypeface
+{
+    const char* key;
+    const char* data;
+    int size;
+};
+
+// Searched from the top; the key must equal the font's typeface name exactly.
+// The keys read "Robot", and "Gloria" is the Passero One face.
+const EmbeddedTypeface typefaceTable[] = {
+    { "Robot Bold",          BinaryData::RobotoBold_ttf,          BinaryData::RobotoBold_ttfSize },
+    { "Robot Medium",        BinaryData::RobotoMedium_ttf,        BinaryData::RobotoMedium_ttfSize },
+    { "Robot Medium Italic", BinaryData::RobotoMediumItalic_ttf,  BinaryData::RobotoMediumItalic_ttfSize },
+    { "Robot Regular",       BinaryData::RobotoRegular_ttf,       BinaryData::RobotoRegular_ttfSize },
+    { "Robot Bold Italic",   BinaryData::RobotoBoldItalic_ttf,    BinaryData::RobotoBoldItalic_ttfSize },
+    { "Gloria",              BinaryData::PasseroOneRegular_ttf,   BinaryData::PasseroOneRegular_ttfSize },
+    { "QxLogo",              BinaryData::OleoScriptBold_ttf,      BinaryData::OleoScriptBold_ttfSize },
+};
+} // namespace
+
 juce::Typeface::Ptr QxCLAF_Base::getTypefaceForFont (const juce::Font& font)
 {
-    // Placeholder until the embedded typefaces land.
-    return juce::LookAndFeel_V4::getTypefaceForFont (font);
+    // The style plays no part: "Robot Bold" with style "Italic" is still Roboto Bold.
+    // No cache here: the framework keeps its own per name and style.
+    const auto name = font.getTypefaceName();
+
+    for (const auto& entry : typefaceTable)
+        if (name == entry.key)
+            return juce::Typeface::createSystemTypefaceFor (entry.data, (size_t) entry.size);
+
+    return juce::Typeface::createSystemTypefaceFor (BinaryData::RobotoMedium_ttf,
+                                                    (size_t) BinaryData::RobotoMedium_ttfSize);
 }
 
 void QxCLAF_Base::drawBubble (juce::Graphics& g, juce::BubbleComponent&,

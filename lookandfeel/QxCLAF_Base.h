@@ -2,7 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Common base of every look of the editor: the typeface table, the slider
+// Common base of every look of the editor: the typeface table (typeface keys
+// such as "Robot Bold" mapped to the embedded font files), the slider
 // value-popup font and the value bubble. Everything else is LookAndFeel_V4's.
 class QxCLAF_Base : public juce::LookAndFeel_V4
 {

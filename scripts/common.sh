@@ -12,7 +12,12 @@ KALMORA_DEBIAN_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
     xvfb xauth
+    fonts-roboto-unhinted
 )
+
+# The build installs the pinned font packages of resources/fonts with npm. An
+# npm that is already there (a Node.js from another source) is used as it is.
+KALMORA_NPM_DEBIAN_PACKAGES=(nodejs npm)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -24,6 +29,9 @@ install_dependencies() {
     for pkg in "${KALMORA_DEBIAN_PACKAGES[@]}"; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
     done
+    if ! command -v npm >/dev/null 2>&1; then
+        missing+=("${KALMORA_NPM_DEBIAN_PACKAGES[@]}")
+    fi
     if [ ${#missing[@]} -gt 0 ]; then
         echo "==> Installing Debian packages: ${missing[*]}"
         as_root apt-get update -qq
