@@ -17,6 +17,12 @@ public:
     void drawButtonText (juce::Graphics& g, juce::TextButton& button,
                          bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
+protected:
+    // The pointer query behind the brightened drawing (kept apart so that
+    // tests can stand in for a real mouse).
+    virtual bool isPointerOver (const juce::Component& c) const { return c.isMouseOver (false); }
+
+private:
     // Positions in `icons`.
     enum Icon
     {
@@ -24,12 +30,6 @@ public:
         numIcons
     };
 
-protected:
-    // The pointer query behind the brightened drawing (kept apart so that
-    // tests can stand in for a real mouse).
-    virtual bool isPointerOver (const juce::Component& c) const { return c.isMouseOver (false); }
-
-private:
     void rebuildIcons (int width, int height);
 
     int cachedWidth = 0;
