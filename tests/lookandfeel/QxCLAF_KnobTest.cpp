@@ -224,3 +224,18 @@ TEST_F (QxCLAF_KnobTest, SurvivesDegenerateAndHugeSizes)
         rig.look.drawRotarySlider (g, 0, 0, size.x, size.y, 0.5f, 0.0f, 0.0f, rig.slider);
     }
 }
+
+TEST_F (QxCLAF_KnobTest, ColoursAreReadAtEveryPaint)
+{
+    rig.render (0.5, "QxCLAF_Knob_colours_before");
+
+    const Colour newTrack (0xffff4080), newThumb (0xff20a040), newRing (0xff607080);
+    rig.slider.setColour (Slider::trackColourId, newTrack);
+    rig.slider.setColour (Slider::thumbColourId, newThumb);
+    rig.slider.setColour (Slider::rotarySliderOutlineColourId, newRing);
+    const auto image = rig.render (0.5, "QxCLAF_Knob_colours_after");
+
+    EXPECT_TRUE (coloursNear (pixelAtAngle (image, centre, 2.0f * pi, 0.7f * r), newTrack));
+    EXPECT_TRUE (coloursNear (pixelAt (image, centre.x, centre.y), newThumb.brighter (0.2f)));
+    EXPECT_TRUE (coloursNear (pixelAtAngle (image, centre, 1.5f * pi, 0.965f * r), newRing));
+}
