@@ -1,0 +1,167 @@
+#include "lookandfeel/QxCLAF_Knob.h"
+
+#include "lookandfeel/QxColourUtils.h"
+
+using namespace juce;
+
+namespace QxKnobDrawing
+{
+void drawCap (Graphics& g, const Path& cap, Colour thumbColour)
+{
+    const auto b = cap.getBounds();
+    const auto w = b.getWidth();
+    const auto h = b.getHeight();
+
+    {
+        Path shadowShape;
+        shadowShape.addEllipse (b.reduced (w * 0.03f));
+        DropShadow (qxWithAlpha (Colours::black, 0.45f), 4, { (int) (w * 0.1f), (int) (h * 0.15f) })
+            .drawForPath (g, shadowShape);
+    }
+
+    g.setColour (Colours::black.brighter (0.2f));
+    g.fillEllipse (b);
+
+    // The gradient points are fractions of the cap's size measured from the
+    // slider's origin, which puts the light spot up and to the left.
+    g.setGradientFill (ColourGradient (qxWithAlpha (Colours::black.brighter (0.2f), 0.7f), w * 0.5f, h * 0.5f,
+                                       qxWithAlpha (Colours::black.darker (0.25f), 0.7f), w * 0.5f, h, true));
+    g.fillPath (cap);
+
+    g.setGradientFill (ColourGradient (qxWithAlpha (Colours::white, 0.05f), 0.0f, 0.0f,
+                                       qxWithAlpha (Colours::black, 0.1f), w, h, false));
+    g.fillPath (cap);
+
+    const auto r2 = b.reduced (w * 0.07f);
+    g.setColour (Colours::black.brighter (0.0f));
+    g.fillEllipse (r2);
+
+    g.setColour (thumbColour.brighter (0.2f));
+    g.fillEllipse (r2.reduced (r2.getWidth() * 0.08f));
+}
+
+void buildCornerBrackets (Path& path, Rectangle<int> bounds, float t)
+{
+    const auto l = (float) bounds.getX();
+    const auto r = (float) (bounds.getX() + bounds.getWidth());
+    const auto tp = (float) bounds.getY();
+    const auto b = (float) (bounds.getY() + bounds.getHeight());
+
+    path.clear();
+    path.startNewSubPath (l, tp + t);
+    path.lineTo (l, tp);
+    path.lineTo (l + t, tp);
+    path.startNewSubPath (l, b - t);
+    path.lineTo (l, b);
+    path.lineTo (l + t, b);
+    path.startNewSubPath (r, tp + t);
+    path.lineTo (r, tp);
+    path.lineTo (r - t, tp);
+    path.startNewSubPath (r, b - t);
+    path.lineTo (r, b);
+    path.lineTo (r - t, b);
+}
+
+static Rectangle<float> narrowedSquare (Rectangle<float> area, float shareEachSide, Point<float> centre)
+{
+    area = area.reduced (area.getWidth() * shareEachSide, 0.0f);
+    area.setHeight (area.getWidth());
+    return area.withCentre (centre);
+}
+
+void buildDiscAreas (const Path& arc, Point<float> centre, Rectangle<float>& outerDisc, Rectangle<float>& innerDisc)
+{
+    outerDisc = narrowedSquare (arc.getBounds(), 0.08f, centre);
+    innerDisc = narrowedSquare (outerDisc, 0.02f, centre);
+}
+
+Font labelFont (int labelHeight)
+{
+    return Font ("Robot Medium", 1.0f, Font::bold).withPointHeight ((float) labelHeight * 0.9f);
+}
+} // namespace QxKnobDrawing
+
+//==============================================================================
+QxCLAF_Knob::QxCLAF_Knob() = default;
+QxCLAF_Knob::~QxCLAF_Knob() = default;
+
+void QxCLAF_Knob::drawRotarySlider (Graphics& g, int x, int y, int width, int height,
+                                    float sliderPos, float rotaryStartAngle, float rotaryEndAngle,
+                                    Slider& slider)
+{
+    if (width != cachedWidth || height != cachedHeight)
+    {
+        cachedWidth = width;
+        cachedHeight = height;
+
+        sliderBounds = slider.getLocalBounds();
+        const auto H = slider.getHeight();
+
+        radius = (float) height * 0.74f * 0.5f;
+        centreX = (float) x + (float) width * 0.5f;
+        centreY = (float) y + (float) height * 0.4f;
+        arcX = centreX - radius;
+        arcY = centreY - radius;
+        arcSize = 2.0f * radius;
+
+        arcPath.clear();
+        arcPath.addPieSegment (arcX, arcY, arcSize, arcSize,
+                               MathConstants<float>::pi * 1.25f, MathConstants<float>::pi * 2.75f,
+                               ringInnerProportion);
+
+        QxKnobDrawing::buildDiscAreas (arcPath, { centreX, centreY }, outerDiscArea, innerDiscArea);
+
+        capPath.clear();
+        capPath.addEllipse (innerDiscArea);
+
+        const auto barWidth = arcSize * 0.12f;
+        pointerPath.clear();
+        pointerPath.addRectangle (-0.5f * barWidth, -0.8f * radius, barWidth, 0.2f * radius);
+
+        labelArea = slider.getLocalBounds();
+        labelArea.removeFromTop ((int) ((float) H * 0.79f));
+        labelArea.removeFromBottom (1);
+
+        QxKnobDrawing::buildCornerBrackets (cornerPath, sliderBounds,
+                                            (float) (int) ((float) sliderBounds.getWidth() * 0.13f));
+        cornerThickness = jmax ((float) width * 0.043f, 1.0f);
+    }
+
+    const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
+
+    if (isPointerOverOrDragging (slider) && slider.isEnabled())
+    {
+        g.setColour (Colour (0xff232323));
+        g.strokePath (cornerPath, PathStrokeType (cornerThickness, PathStrokeType::mitered, PathStrokeType::butt));
+    }
+
+    g.setColour (slider.findColour (Slider::rotarySliderOutlineColourId));
+    g.fillPath (arcPath);
+
+    g.setColour (Colours::black.brighter (0.03f));
+    g.fillEllipse (outerDiscArea);
+
+    g.setColour (Colours::black.brighter (0.3f));
+    g.fillEllipse (innerDiscArea);
+
+    drawKnobCap (g, capPath, slider.findColour (Slider::thumbColourId));
+
+    auto pointer = pointerPath;
+    pointer.applyTransform (AffineTransform::rotation (angle).translated (centreX, centreY));
+    g.setColour (slider.findColour (Slider::trackColourId));
+    g.fillPath (pointer);
+
+    drawKnobLabel (g, slider);
+}
+
+void QxCLAF_Knob::drawKnobCap (Graphics& g, const Path& cap, Colour thumbColour)
+{
+    QxKnobDrawing::drawCap (g, cap, thumbColour);
+}
+
+void QxCLAF_Knob::drawKnobLabel (Graphics& g, Slider& slider)
+{
+    g.setFont (QxKnobDrawing::labelFont (labelArea.getHeight()));
+    g.setColour (slider.findColour (Slider::textBoxTextColourId));
+    g.drawFittedText (slider.getName(), labelArea, Justification::centred, 1, 0.5f);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "lookandfeel/QxCLAF_Base.h"
+
+// Outlined icon button of the edit row: the button's text ("random", "reset",
+// "undo" or "redo") picks the icon; the text itself is never drawn.
+class QxCLAF_RndRstButton : public QxCLAF_Base
+{
+public:
+    QxCLAF_RndRstButton();
+    ~QxCLAF_RndRstButton() override;
+
+    void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+    void drawButtonText (juce::Graphics& g, juce::TextButton& button,
+                         bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+protected:
+    // Whether a mouse button pressed on this button is still held, wherever
+    // the pointer has gone since (kept apart so that tests can stand in for
+    // a real mouse).
+    virtual bool isPressHeld (const juce::Component& c) const { return c.isMouseButtonDown(); }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QxCLAF_RndRstButton)
+};

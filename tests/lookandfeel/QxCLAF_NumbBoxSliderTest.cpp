@@ -1,0 +1,155 @@
+#include "lookandfeel/QxCLAF_NumbBoxSlider.h"
+#include "tests/lookandfeel/QxCLAF_KnobAndButtonTestHelpers.h"
+
+using namespace juce;
+using namespace looktest;
+using kalmora_test::coloursNear;
+
+namespace
+{
+struct HoverableNumbBox : public QxCLAF_NumbBoxSlider
+{
+    bool pointerOver = false;
+    bool isPointerOverOrDragging (const Component&) const override { return pointerOver; }
+};
+
+constexpr int W = 120, H = 40;
+} // namespace
+
+class QxCLAF_NumbBoxSliderTest : public ::testing::Test
+{
+protected:
+    const Colour text { 0xff00ff00 }, outline { 0xff1060f0 };
+    HoverableNumbBox look;
+    Slider box;
+
+    void SetUp() override
+    {
+        box.setSliderStyle (Slider::RotaryHorizontalVerticalDrag);
+        box.setTextBoxStyle (Slider::NoTextBox, false, 0, 0);
+        box.setRange (0.0, 1.0);
+        box.setName ("Phase");
+        box.setColour (Slider::backgroundColourId, Colours::transparentBlack);
+        box.setColour (Slider::textBoxTextColourId, text);
+        box.setColour (Slider::textBoxOutlineColourId, outline);
+        box.setLookAndFeel (&look);
+        box.setSize (W, H);
+    }
+
+    void TearDown() override { box.setLookAndFeel (nullptr); }
+
+    Image render (const String& pngName)
+    {
+        auto image = kalmora_test::renderComponent (box);
+        kalmora_test::savePng (image, pngName);
+        return image;
+    }
+
+    // The text as the box should show it: point height int (height x 0.48).
+    Image expectedText (const String& s, int w, int h) const
+    {
+        return paintImage (w, h, [&] (Graphics& g)
+        {
+            g.setFont (Font ("Robot Medium", 1.0f, Font::bold).withPointHeight ((float) (int) ((float) h * 0.48f)));
+            g.setColour (text);
+            g.drawFittedText (s, { 0, 0, w, h }, Justification::centred, 1, 0.3f);
+        });
+    }
+};
+
+TEST_F (QxCLAF_NumbBoxSliderTest, ShowsTheNameAndTheRoundedPercentage)
+{
+    struct Case { const char* name; double value; const char* shown; };
+    const Case cases[] = { { "Phase", 0.0, "Phase 0%" },     { "Phase", 1.0, "Phase 100%" },
+                           { "Phase", 0.5, "Phase 50%" },    { "Smth", 0.125, "Smth 12%" }, // halves go to the even neighbour
+                           { "Smth", 0.375, "Smth 38%" },    { "Smth", 0.994, "Smth 99%" },
+                           { "", 0.5, " 50%" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.shown);
+        box.setName (c.name);
+        box.setValue (c.value, dontSendNotification);
+        const auto image = render ("QxCLAF_NumbBoxSlider_" + String (c.shown).trim().replace ("%", "pc").replace (" ", "_"));
+
+        EXPECT_EQ (countDifferentPixels (image, expectedText (c.shown, W, H), image.getBounds()), 0);
+    }
+}
+
+TEST_F (QxCLAF_NumbBoxSliderTest, FillsTheBoxWithItsBackgroundColour)
+{
+    EXPECT_EQ (render ("QxCLAF_NumbBoxSlider_transparent").getPixelAt (1, 1).getAlpha(), 0);
+
+    box.setColour (Slider::backgroundColourId, Colour (0xff102030));
+    const auto image = render ("QxCLAF_NumbBoxSlider_background");
+    for (auto p : { Point<int> (1, 1), Point<int> (W - 2, H - 2), Point<int> (2, H / 2) })
+        EXPECT_TRUE (coloursNear (image.getPixelAt (p.x, p.y), Colour (0xff102030)));
+}
+
+TEST_F (QxCLAF_NumbBoxSliderTest, CornerBracketsWhileHoveredEvenWhenDisabled)
+{
+    // Leg int (40 x 0.3) = 12, stroke max (40 x 0.09, 1) = 3.6 centred on the edges.
+    const Point<int> onBrackets[] = { { 0, 5 }, { 5, 0 }, { W - 1, 5 }, { W - 6, 0 },
+                                      { 0, H - 6 }, { 5, H - 1 }, { W - 1, H - 6 }, { W - 6, H - 1 } };
+    const Point<int> offBrackets[] = { { 0, 20 }, { 30, 0 }, { W - 1, 20 }, { W - 30, H - 1 } };
+
+    struct Case { bool over, enabled; };
+    for (const auto& c : { Case { true, true }, Case { true, false }, Case { false, true } })
+    {
+        SCOPED_TRACE (String (int (c.over)) + String (int (c.enabled)));
+        look.pointerOver = c.over;
+        box.setEnabled (c.enabled);
+        const auto image = render ("QxCLAF_NumbBoxSlider_hover_" + String (int (c.over)) + String (int (c.enabled)));
+
+        for (auto p : onBrackets)
+        {
+            if (c.over) // the right-hand column is clipped mid-stroke: loose there
+                EXPECT_TRUE (coloursNear (image.getPixelAt (p.x, p.y), outline, p.x == W - 1 ? 3 : 0)) << p.toString();
+            else
+                EXPECT_EQ (image.getPixelAt (p.x, p.y).getAlpha(), 0) << p.toString();
+        }
+
+        for (auto p : offBrackets)
+            EXPECT_EQ (image.getPixelAt (p.x, p.y).getAlpha(), 0) << p.toString();
+    }
+}
+
+TEST_F (QxCLAF_NumbBoxSliderTest, BracketsAreRebuiltOnlyWhenTheWidthChanges)
+{
+    look.pointerOver = true;
+    render ("QxCLAF_NumbBoxSlider_cache_first");
+
+    // Taller, same width: the brackets of the 40 pixel high box are kept, so
+    // the lower ones still end at y = 40.
+    box.setSize (W, 60);
+    auto image = render ("QxCLAF_NumbBoxSlider_cache_taller");
+    EXPECT_TRUE (coloursNear (image.getPixelAt (0, 37), outline));
+    EXPECT_TRUE (coloursNear (image.getPixelAt (5, 39), outline));
+    EXPECT_EQ (image.getPixelAt (0, 55).getAlpha(), 0);
+
+    // Another width: rebuilt for 121 x 60 (leg 18).
+    box.setSize (W + 1, 60);
+    image = render ("QxCLAF_NumbBoxSlider_cache_wider");
+    EXPECT_TRUE (coloursNear (image.getPixelAt (0, 55), outline));
+    EXPECT_TRUE (coloursNear (image.getPixelAt (0, 44), outline));
+    EXPECT_EQ (image.getPixelAt (0, 37).getAlpha(), 0);
+}
+
+TEST_F (QxCLAF_NumbBoxSliderTest, SurvivesOddRangesAndSizes)
+{
+    look.pointerOver = true;
+    box.setRange (-1.0e9, 1.0e9);
+    box.setValue (1.0e9, dontSendNotification);
+
+    Image small (Image::ARGB, 16, 16, true);
+    for (auto size : { Point<int> (0, 0), Point<int> (1, 1), Point<int> (5, 1), Point<int> (100000, 100000) })
+    {
+        box.setSize (size.x, size.y);
+        Graphics g (small);
+        look.drawRotarySlider (g, 0, 0, size.x, size.y, 0.5f, 0.0f, 1.0f, box);
+    }
+
+    box.setSize (W, H);
+    box.setRange (0.0, 0.0);
+    render ("QxCLAF_NumbBoxSlider_empty_range");
+}
