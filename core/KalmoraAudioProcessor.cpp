@@ -94,6 +94,9 @@ void KalmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
             auto part = engineBlock.getSubBlock ((size_t) start, (size_t) length);
             juce::dsp::ProcessContextReplacing<float> context (part);
             engine->process (context, length);
+
+            if (observer != nullptr)
+                observer->engineProcessed (part.getNumChannels(), length);
         }
     }
 

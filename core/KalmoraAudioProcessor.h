@@ -19,6 +19,7 @@ public:
     virtual void engineParameterSet (const juce::String& /*parameterId*/, float /*value*/) {}
     virtual void enginePrepared (const juce::dsp::ProcessSpec&) {}
     virtual void enginePlayHeadSet (juce::AudioPlayHead*) {}
+    virtual void engineProcessed (size_t /*numChannels*/, int /*numSamples*/) {}
 };
 
 // The plug-in as the host sees it: identity, buses, the eleven parameters, the

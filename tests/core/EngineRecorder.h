@@ -20,6 +20,8 @@ public:
 
     void enginePlayHeadSet (juce::AudioPlayHead* playHead) override { playHeads.push_back (playHead); }
 
+    void engineProcessed (size_t numChannels, int numSamples) override { processed.emplace_back (numChannels, numSamples); }
+
     std::vector<std::pair<juce::String, float>> parametersSoFar()
     {
         const std::lock_guard<std::mutex> lock (mutex);
@@ -28,6 +30,7 @@ public:
 
     std::vector<juce::dsp::ProcessSpec> prepares;
     std::vector<juce::AudioPlayHead*> playHeads;
+    std::vector<std::pair<size_t, int>> processed; // channels, samples of each engine call
 
 private:
     std::mutex mutex;
