@@ -126,6 +126,12 @@ bool KalmoraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
 
 juce::AudioProcessorParameter* KalmoraAudioProcessor::getBypassParameter() const
 {
+    // JUCE's LV2 wrapper would overwrite a named bypass parameter from the host's
+    // "enabled" port on every block, so a bypass the user set or saved would not
+    // stick. There the host's switch stays the wrapper's own.
+    if (wrapperType == wrapperType_LV2)
+        return nullptr;
+
     return valueTreeState != nullptr ? valueTreeState->getParameter ("bypass") : nullptr;
 }
 

@@ -53,7 +53,7 @@ public:
     const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
 
-    // The host's bypass switch is the plug-in's own "bypass" parameter.
+    // The host's bypass switch is the plug-in's own "bypass" parameter (not in LV2).
     juce::AudioProcessorParameter* getBypassParameter() const override;
 
     // State: the "KALMORA" element, for the host chunk and for preset files.
