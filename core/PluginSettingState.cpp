@@ -3,6 +3,7 @@
 #include "core/QxStateXml.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -21,7 +22,7 @@ juce::File settingsFolder()
 
     if (const char* xdg = std::getenv ("XDG_CONFIG_HOME"))
     {
-        const auto path = juce::String::fromUTF8 (xdg);
+        const auto path = QxStateXml::decodeUtf8 (xdg, std::strlen (xdg));
 
         if (juce::File::isAbsolutePath (path))
             base = juce::File (path);
@@ -97,9 +98,11 @@ bool PluginSettingState::isSafeSettingsFile (const juce::File& file)
     if (data.getSize() >= 4 && std::memcmp (data.getData(), "PROP", 4) == 0)
         return true; // plain binary form: bounded by the file's size
 
-    const auto numBytes = data.getSize();
-    data.append ("\0\0\0\0", 4);
-    return QxStateXml::isSafeToParse (juce::String::createStringFromData (data.getData(), (int) numBytes));
+    // The framework's file parser steps over the end of malformed UTF-8; the
+    // plug-in itself only ever writes ASCII here.
+    bool wellFormed = false;
+    const auto text = QxStateXml::decodeText (data.getData(), data.getSize(), &wellFormed);
+    return wellFormed && QxStateXml::isSafeToParse (text);
 }
 
 void PluginSettingState::loadSettings()

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace QxStateXml
 {
@@ -10,16 +11,86 @@ namespace
 {
 constexpr unsigned char chunkMagic[4] = { 'V', 'C', '2', '!' };
 
-std::unique_ptr<juce::XmlElement> parseUtf8 (const char* data, size_t numBytes)
-{
-    // The UTF-8 decoder looks one byte beyond a truncated sequence; give it
-    // zeros to find there instead of whatever follows the caller's data.
-    juce::HeapBlock<char> copy (numBytes + 4, true);
-    std::memcpy (copy.get(), data, numBytes);
-
-    return parseDocument (juce::String::fromUTF8 (copy.get(), (int) numBytes));
-}
+constexpr juce::juce_wchar replacementCharacter = 0xfffd;
 } // namespace
+
+juce::String decodeUtf8 (const void* data, size_t numBytes, bool* wasValid)
+{
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    std::vector<juce::juce_wchar> decoded;
+    decoded.reserve (numBytes + 1);
+    bool valid = true;
+
+    for (size_t i = 0; i < numBytes && bytes[i] != 0;)
+    {
+        const auto lead = bytes[i];
+
+        if (lead < 0x80)
+        {
+            decoded.push_back ((juce::juce_wchar) lead);
+            ++i;
+            continue;
+        }
+
+        int extra = 0;
+        juce::uint32 c = 0, minimum = 0;
+
+        if (lead >= 0xc2 && lead <= 0xdf)      { extra = 1; c = lead & 0x1fu; minimum = 0x80; }
+        else if (lead >= 0xe0 && lead <= 0xef) { extra = 2; c = lead & 0x0fu; minimum = 0x800; }
+        else if (lead >= 0xf0 && lead <= 0xf4) { extra = 3; c = lead & 0x07u; minimum = 0x10000; }
+
+        bool ok = extra > 0;
+
+        for (int k = 1; ok && k <= extra; ++k)
+        {
+            if (i + (size_t) k >= numBytes || (bytes[i + (size_t) k] & 0xc0) != 0x80)
+                ok = false;
+            else
+                c = (c << 6) | (bytes[i + (size_t) k] & 0x3fu);
+        }
+
+        ok = ok && c >= minimum && c <= 0x10ffff && ! (c >= 0xd800 && c <= 0xdfff);
+
+        if (ok)
+        {
+            decoded.push_back ((juce::juce_wchar) c);
+            i += (size_t) extra + 1;
+        }
+        else
+        {
+            decoded.push_back (replacementCharacter);
+            valid = false;
+            ++i;
+        }
+    }
+
+    if (wasValid != nullptr)
+        *wasValid = valid;
+
+    decoded.push_back (0);
+    return juce::String (juce::CharPointer_UTF32 (reinterpret_cast<const juce::CharPointer_UTF32::CharType*> (decoded.data())));
+}
+
+juce::String decodeText (const void* data, size_t numBytes, bool* wasValid)
+{
+    const auto* bytes = static_cast<const unsigned char*> (data);
+
+    if (numBytes >= 2 && ((bytes[0] == 0xfe && bytes[1] == 0xff) || (bytes[0] == 0xff && bytes[1] == 0xfe)))
+    {
+        // The framework's UTF-16 conversion yields well-formed text.
+        if (wasValid != nullptr)
+            *wasValid = true;
+
+        juce::MemoryBlock padded (data, numBytes);
+        padded.append ("\0\0\0\0", 4);
+        return juce::String::createStringFromData (padded.getData(), (int) numBytes);
+    }
+
+    if (numBytes >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf)
+        return decodeUtf8 (bytes + 3, numBytes - 3, wasValid);
+
+    return decodeUtf8 (bytes, numBytes, wasValid);
+}
 
 juce::String formatNumber (double value)
 {
@@ -117,11 +188,39 @@ bool isSafeToParse (const juce::String& text)
     if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
         return false;
 
+    // A hexadecimal character reference cut off by the end of the text makes the
+    // parser step over the string's terminator.
+    const auto lastHexReference = juce::jmax (text.lastIndexOf ("&#x"), text.lastIndexOf ("&#X"));
+
+    if (lastHexReference >= 0)
+    {
+        const auto tail = text.substring (lastHexReference + 3);
+
+        if (tail.length() <= 8 && tail.containsOnly ("0123456789abcdefABCDEF"))
+            return false;
+    }
+
     int tags = 0;
+    bool insideElement = false;
 
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-        if (*p == '<' && ++tags > maxTagsInText)
+    {
+        if (*p != '<')
+            continue;
+
+        if (++tags > maxTagsInText)
             return false;
+
+        const auto next = p[1];
+
+        // A processing instruction within an element followed by text sends
+        // the framework's parser round in circles for ever.
+        if (next == '?' && insideElement)
+            return false;
+
+        if (next != '?' && next != '!')
+            insideElement = true;
+    }
 
     return true;
 }
@@ -144,11 +243,8 @@ std::unique_ptr<juce::XmlElement> readPresetFile (const juce::File& file)
 
     juce::MemoryOutputStream data;
     data.writeFromInputStream (in, maxPresetFileBytes);
-    const auto numBytes = data.getDataSize();
-    data.writeRepeatedByte (0, 4);
 
-    // Handles a UTF-8 or UTF-16 byte-order mark like the framework's file parser.
-    return parseDocument (juce::String::createStringFromData (data.getData(), (int) numBytes));
+    return parseDocument (decodeText (data.getData(), data.getDataSize()));
 }
 
 void writeChunk (const juce::XmlElement& element, juce::MemoryBlock& dest)
@@ -187,6 +283,6 @@ std::unique_ptr<juce::XmlElement> readChunk (const void* data, int sizeInBytes)
         return nullptr;
 
     const auto available = (size_t) sizeInBytes - 8;
-    return parseUtf8 (reinterpret_cast<const char*> (bytes + 8), juce::jmin ((size_t) length, available));
+    return parseDocument (decodeUtf8 (bytes + 8, juce::jmin ((size_t) length, available)));
 }
 } // namespace QxStateXml

@@ -39,8 +39,21 @@ bool isStateElement (const juce::XmlElement* element);
 float readParameterValue (const juce::XmlElement& element, const juce::String& id);
 
 // False for texts that declare a DOCTYPE or entities (the parser expands nested
-// entities without limit) or hold more than maxTagsInText tags.
+// entities without limit), hold more than maxTagsInText tags, or carry a
+// processing instruction after the first element has begun (the parser can
+// loop for ever on one), or end in a cut-off hexadecimal character reference
+// (the parser reads past the end). A leading XML declaration is fine.
 bool isSafeToParse (const juce::String& text);
+
+// Decodes UTF-8 bytes up to the first zero byte or numBytes. Every byte that
+// does not start a well-formed sequence becomes U+FFFD (the framework's own
+// decoder would step over the end of a string on such bytes). When wasValid is
+// given it tells whether the bytes were well-formed UTF-8 throughout.
+juce::String decodeUtf8 (const void* data, size_t numBytes, bool* wasValid = nullptr);
+
+// Decodes a file's bytes: UTF-16 with a byte-order mark, else UTF-8 (an UTF-8
+// byte-order mark is skipped).
+juce::String decodeText (const void* data, size_t numBytes, bool* wasValid = nullptr);
 
 // Parses a whole XML document; refused or malformed text gives nullptr.
 std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text);

@@ -37,6 +37,11 @@ std::string chunkText (const juce::MemoryBlock& chunk)
     return std::string (static_cast<const char*> (chunk.getData()) + 8, chunk.getSize() - 9);
 }
 
+juce::String utf32 (const char32_t* text)
+{
+    return juce::String (juce::CharPointer_UTF32 (reinterpret_cast<const juce::CharPointer_UTF32::CharType*> (text)));
+}
+
 float valueOf (KalmoraAudioProcessor& p, const char* id)
 {
     return p.getValueTreeState().getRawParameterValue (id)->load();
@@ -243,6 +248,9 @@ TEST (StateXml, BadChunksChangeNothing)
         { "entity bomb", chunkFor (entityBomb()), -1 },
         { "doctype", chunkFor ("<!DOCTYPE x SYSTEM \"/etc/passwd\"><KALMORA presetName=\"&x;\" tp_depth=\"0.25\"/>"), -1 },
         { "deep nesting", chunkFor (deep), -1 },
+        { "cut-off character reference", chunkFor ("<KALMORA presetName=\"x\" tp_depth=\"0.25\">&#x"), -1 },
+        { "cut-off reference in a value", chunkFor ("<KALMORA tp_depth=\"0.25\" presetName=\"&#x4"), -1 },
+        { "processing instruction in the element", chunkFor ("<KALMORA presetName=\"pi\" tp_depth=\"0.25\"><?x?>a</KALMORA>"), -1 },
         { "random bytes", noise, -1 },
         { "random bytes after the magic", noiseWithMagic, -1 },
         { "null data", {}, 100 },
@@ -267,6 +275,44 @@ TEST (StateXml, BadChunksChangeNothing)
         EXPECT_EQ (allNormalised (p), before);
         EXPECT_EQ (p.getPresetName(), juce::String ("kept"));
         EXPECT_EQ (p.getCurrentPresetFile(), juce::String ("/kept.qxpreset"));
+    }
+}
+
+TEST (StateXml, MalformedUtf8IsReadWithReplacementCharacters)
+{
+    // A lone 0xff and a truncated sequence inside the preset name.
+    const std::string text = "<KALMORA presetName=\"a\xff" "b\xe2\x82\" tp_depth=\"0.25\"/>";
+    KalmoraAudioProcessor p;
+    const auto chunk = chunkFor (text);
+    p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_FLOAT_EQ (valueOf (p, "tp_depth"), 0.25f);
+    EXPECT_EQ (p.getPresetName(), utf32 (U"a\xfffd" "b\xfffd\xfffd"));
+
+    juce::MemoryBlock written;
+    p.getStateInformation (written);
+    EXPECT_NE (chunkText (written).find ("presetName=\"a&#65533;b&#65533;&#65533;\""), std::string::npos);
+}
+
+TEST (StateXml, Utf8DecodingTable)
+{
+    struct Case { const char* bytes; const char32_t* expected; bool valid; };
+    const Case cases[] = {
+        { "plain", U"plain", true },
+        { "caf\xc3\xa9", U"caf\u00e9", true },
+        { "\xf0\x9f\x8e\xb5", U"\U0001f3b5", true },
+        { "\xc0\x80", U"\ufffd\ufffd", false },         // overlong NUL
+        { "\xed\xa0\x80", U"\ufffd\ufffd\ufffd", false }, // surrogate
+        { "\xf4\x90\x80\x80", U"\ufffd\ufffd\ufffd\ufffd", false }, // beyond U+10FFFF
+        { "a\xe2\x82", U"a\ufffd\ufffd", false },      // truncated at the end
+    };
+
+    for (const auto& c : cases)
+    {
+        bool valid = ! c.valid;
+        const auto decoded = QxStateXml::decodeUtf8 (c.bytes, std::strlen (c.bytes), &valid);
+        EXPECT_EQ (decoded, utf32 (c.expected))
+            << c.bytes;
+        EXPECT_EQ (valid, c.valid) << c.bytes;
     }
 }
 
