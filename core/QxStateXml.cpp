@@ -188,30 +188,53 @@ bool isSafeToParse (const juce::String& text)
     if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
         return false;
 
+    const auto utf32 = text.toUTF32();
+    const auto* chars = utf32.getAddress();
+    const auto length = (int) utf32.length();
+
     // A hexadecimal character reference cut off by the end of the text makes the
     // parser step over the string's terminator.
-    const auto lastHexReference = juce::jmax (text.lastIndexOf ("&#x"), text.lastIndexOf ("&#X"));
-
-    if (lastHexReference >= 0)
+    for (int i = length; --i >= 0 && length - i <= 11;)
     {
-        const auto tail = text.substring (lastHexReference + 3);
+        if (chars[i] == '&' && i + 2 < length && chars[i + 1] == '#' && (chars[i + 2] == 'x' || chars[i + 2] == 'X'))
+        {
+            bool allHex = true;
+            for (int k = i + 3; k < length; ++k)
+                allHex = allHex && juce::CharacterFunctions::getHexDigitValue (chars[k]) >= 0;
 
-        if (tail.length() <= 8 && tail.containsOnly ("0123456789abcdefABCDEF"))
+            if (allHex && length - (i + 3) <= 8)
+                return false;
+        }
+    }
+
+    // The parser takes everything from an unknown '&' up to the next ';' as the
+    // entity's name, and parses that name again as XML when it starts with '<'
+    // (where a cut-off reference then reads past its end). A '<' between an '&'
+    // and the next ';' is refused.
+    int nextSemicolon = -1, nextLessThan = -1;
+
+    for (int i = length; --i >= 0;)
+    {
+        if (chars[i] == ';')
+            nextSemicolon = i;
+        else if (chars[i] == '<')
+            nextLessThan = i;
+        else if (chars[i] == '&' && nextSemicolon >= 0 && nextLessThan >= 0 && nextLessThan < nextSemicolon)
             return false;
     }
 
     int tags = 0;
     bool insideElement = false;
 
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    for (int i = 0; i < length; ++i)
     {
-        if (*p != '<')
+        if (chars[i] != '<')
             continue;
 
         if (++tags > maxTagsInText)
             return false;
 
-        const auto next = p[1];
+        const auto next = i + 1 < length ? chars[i + 1] : 0;
 
         // A processing instruction within an element followed by text sends
         // the framework's parser round in circles for ever.

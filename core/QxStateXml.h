@@ -41,8 +41,9 @@ float readParameterValue (const juce::XmlElement& element, const juce::String& i
 // False for texts that declare a DOCTYPE or entities (the parser expands nested
 // entities without limit), hold more than maxTagsInText tags, or carry a
 // processing instruction after the first element has begun (the parser can
-// loop for ever on one), or end in a cut-off hexadecimal character reference
-// (the parser reads past the end). A leading XML declaration is fine.
+// loop for ever on one), end in a cut-off hexadecimal character reference, or
+// hold a '<' between an '&' and the next ';' (the parser reads past the end of
+// the text on both). A leading XML declaration is fine.
 bool isSafeToParse (const juce::String& text);
 
 // Decodes UTF-8 bytes up to the first zero byte or numBytes. Every byte that

@@ -249,6 +249,7 @@ TEST (StateXml, BadChunksChangeNothing)
         { "doctype", chunkFor ("<!DOCTYPE x SYSTEM \"/etc/passwd\"><KALMORA presetName=\"&x;\" tp_depth=\"0.25\"/>"), -1 },
         { "deep nesting", chunkFor (deep), -1 },
         { "cut-off character reference", chunkFor ("<KALMORA presetName=\"x\" tp_depth=\"0.25\">&#x"), -1 },
+        { "markup inside an entity name", chunkFor ("<KALMORA presetName=\"e\" tp_depth=\"0.25\">&<a>&#x;</KALMORA>"), -1 },
         { "cut-off reference in a value", chunkFor ("<KALMORA tp_depth=\"0.25\" presetName=\"&#x4"), -1 },
         { "processing instruction in the element", chunkFor ("<KALMORA presetName=\"pi\" tp_depth=\"0.25\"><?x?>a</KALMORA>"), -1 },
         { "random bytes", noise, -1 },
