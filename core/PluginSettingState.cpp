@@ -92,11 +92,12 @@ bool PluginSettingState::isSafeSettingsFile (const juce::File& file)
     if (! file.loadFileAsData (data))
         return true; // unreadable: the framework yields the defaults itself
 
-    if (data.getSize() >= 4 && std::memcmp (data.getData(), "CPRP", 4) == 0)
-        return false; // compressed binary form: inflates without bound
-
-    if (data.getSize() >= 4 && std::memcmp (data.getData(), "PROP", 4) == 0)
-        return true; // plain binary form: bounded by the file's size
+    // The framework's binary forms are never written here (the settings are
+    // stored as XML): the compressed one inflates without bound, and the plain
+    // one hands its bytes to the string class unchecked.
+    if (data.getSize() >= 4
+        && (std::memcmp (data.getData(), "CPRP", 4) == 0 || std::memcmp (data.getData(), "PROP", 4) == 0))
+        return false;
 
     // The framework's file parser steps over the end of malformed UTF-8; the
     // plug-in itself only ever writes ASCII here.

@@ -188,7 +188,14 @@ TEST_F (Settings, HostileFilesGiveTheDefaultsAndAreReplaced)
     compressed.append ("CPRP", 4);
     compressed.append ("\x1f\x8b\x08\x00\x00\x00\x00\x00", 8);
 
-    for (int which = 0; which < 3; ++which)
+    // The plain binary form with a key of malformed UTF-8.
+    juce::MemoryBlock binary;
+    binary.append ("PROP\x01\x00\x00\x00window_width\xff\x00" "900\x00", 26);
+
+    juce::MemoryBlock latin1;
+    latin1.append ("<PROPERTIES><VALUE name=\"window_width\" val=\"9\xe9\xff\"/></PROPERTIES>", 63);
+
+    for (int which = 0; which < 5; ++which)
     {
         SCOPED_TRACE (which);
         home.settingsFile().getParentDirectory().createDirectory();
@@ -196,8 +203,12 @@ TEST_F (Settings, HostileFilesGiveTheDefaultsAndAreReplaced)
             writeRaw (bomb);
         else if (which == 1)
             writeRaw (deep);
-        else
+        else if (which == 2)
             home.settingsFile().replaceWithData (compressed.getData(), compressed.getSize());
+        else if (which == 3)
+            home.settingsFile().replaceWithData (binary.getData(), binary.getSize());
+        else
+            home.settingsFile().replaceWithData (latin1.getData(), latin1.getSize());
 
         {
             KalmoraAudioProcessor p;
