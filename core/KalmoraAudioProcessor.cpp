@@ -1,40 +1,117 @@
 #include "core/KalmoraAudioProcessor.h"
 
-KalmoraAudioProcessor::KalmoraAudioProcessor()
+#include "core/QxStateXml.h"
+
+#include <cfloat>
+#include <cmath>
+
+#ifndef JucePlugin_VersionString
+ #define JucePlugin_VersionString "1.0.0.2"
+#endif
+
+namespace
+{
+constexpr int relayIntervalMs = 20;
+}
+
+KalmoraAudioProcessor::KalmoraAudioProcessor (KalmoraEngineObserver* engineObserver)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      engine (std::make_unique<Kalmora_EngineMain>())
+      observer (engineObserver)
 {
+    engine = std::make_unique<Kalmora_EngineMain>();
+    valueTreeState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, undoManager.get());
+    createParameters();
+    loadSettings();
+    relay.startTimer (relayIntervalMs);
 }
 
-KalmoraAudioProcessor::~KalmoraAudioProcessor() = default;
+KalmoraAudioProcessor::~KalmoraAudioProcessor()
+{
+    relay.stopTimer();
 
+    // No parameter change may reach a half-destroyed processor.
+    for (const auto& id : paramIds)
+        valueTreeState->removeParameterListener (id, this);
+
+    saveSettings();
+    engine.reset();
+}
+
+//==============================================================================
 void KalmoraAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    if (sampleRate > 0.0 && maximumExpectedSamplesPerBlock >= 1)
-        engine->prepare ({ sampleRate, (juce::uint32) maximumExpectedSamplesPerBlock,
-                           (juce::uint32) getTotalNumInputChannels() });
+    if (! (sampleRate > 0.0) || maximumExpectedSamplesPerBlock < 1)
+        return;
+
+    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) maximumExpectedSamplesPerBlock,
+                                        (juce::uint32) getTotalNumInputChannels() };
+    engine->prepare (spec);
+    engineMaxBlock = maximumExpectedSamplesPerBlock;
+    engineChannels = getTotalNumInputChannels();
+
+    if (observer != nullptr)
+        observer->enginePrepared (spec);
 }
 
 void KalmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
 
-    for (auto ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
-        if (ch < buffer.getNumChannels())
-            buffer.clear (ch, 0, buffer.getNumSamples());
+    const auto numSamples = buffer.getNumSamples();
+    const auto numChannels = buffer.getNumChannels();
 
-    if (buffer.getNumSamples() < 1)
+    for (auto ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels() && ch < numChannels; ++ch)
+        buffer.clear (ch, 0, numSamples);
+
+    if (! playHeadHandedToEngine)
+    {
+        auto* playHead = getPlayHead();
+        engine->setPlayHead (playHead);
+        playHeadHandedToEngine = true;
+
+        if (observer != nullptr)
+            observer->enginePlayHeadSet (playHead);
+    }
+
+    if (numSamples < 1)
         return;
 
-    juce::dsp::AudioBlock<float> block (buffer);
-    juce::dsp::ProcessContextReplacing<float> context (block);
-    engine->process (context, buffer.getNumSamples());
+    // One engine call for the whole buffer; only a host that sends more samples
+    // or channels than it prepared for gets its block split or narrowed.
+    const auto channelsForEngine = juce::jmin (numChannels, engineChannels.load());
+    const auto maxBlock = juce::jmax (1, engineMaxBlock.load());
 
-    for (auto ch = 0; ch < buffer.getNumChannels(); ++ch)
-        juce::FloatVectorOperations::clip (buffer.getWritePointer (ch), buffer.getReadPointer (ch),
-                                           -10.0f, 10.0f, buffer.getNumSamples());
+    if (channelsForEngine > 0)
+    {
+        juce::dsp::AudioBlock<float> block (buffer);
+        auto engineBlock = block.getSubsetChannelBlock (0, (size_t) channelsForEngine);
+
+        for (int start = 0; start < numSamples; start += maxBlock)
+        {
+            const auto length = juce::jmin (maxBlock, numSamples - start);
+            auto part = engineBlock.getSubBlock ((size_t) start, (size_t) length);
+            juce::dsp::ProcessContextReplacing<float> context (part);
+            engine->process (context, length);
+
+            if (observer != nullptr)
+                observer->engineProcessed (part.getNumChannels(), length);
+        }
+    }
+
+    // Clip to -10..+10. NaN and denormals leave as 0, never as noise or a
+    // constant full-scale output.
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto* samples = buffer.getWritePointer (ch);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = samples[i];
+            samples[i] = std::abs (x) >= FLT_MIN ? juce::jlimit (-10.0f, 10.0f, x) : 0.0f;
+        }
+    }
 }
 
 bool KalmoraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -47,14 +124,115 @@ bool KalmoraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
     return layouts.getMainInputChannelSet() == out;
 }
 
-void KalmoraAudioProcessor::getStateInformation (juce::MemoryBlock&)
+juce::AudioProcessorParameter* KalmoraAudioProcessor::getBypassParameter() const
 {
+    // JUCE's LV2 wrapper would overwrite a named bypass parameter from the host's
+    // "enabled" port on every block, so a bypass the user set or saved would not
+    // stick. There the host's switch stays the wrapper's own.
+    if (wrapperType == wrapperType_LV2)
+        return nullptr;
+
+    return valueTreeState != nullptr ? valueTreeState->getParameter ("bypass") : nullptr;
 }
 
-void KalmoraAudioProcessor::setStateInformation (const void*, int)
+//==============================================================================
+void KalmoraAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
+    if (! std::isfinite (newValue))
+        newValue = 0.0f;
+
+    engine->setParameterById (parameterID, newValue);
+
+    if (observer != nullptr)
+        observer->engineParameterSet (parameterID, newValue);
+
+    // Restarting a timer takes a lock: from the audio thread (host automation)
+    // the message thread does it on the relay's next tick.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        startTimer (undoTimerId, undoTimerMs);
+    else
+        undoTimerRestartPending = true;
 }
 
+void KalmoraAudioProcessor::timerCallback (int timerID)
+{
+    if (timerID != undoTimerId)
+        return;
+
+    undoManager->beginNewTransaction ({});
+    stopTimer (undoTimerId);
+}
+
+void KalmoraAudioProcessor::runMessageThreadRelay()
+{
+    if (undoTimerRestartPending.exchange (false))
+        startTimer (undoTimerId, undoTimerMs);
+
+    deliverPendingPresetName();
+}
+
+//==============================================================================
+juce::XmlElement KalmoraAudioProcessor::createStateXml()
+{
+    juce::XmlElement element (QxStateXml::stateTag);
+    fillStateXml (&element);
+    return element;
+}
+
+void KalmoraAudioProcessor::fillStateXml (juce::XmlElement* element)
+{
+    if (element == nullptr)
+        return;
+
+    // "1.0.0.2" read as a number ends at the second point: 1.
+    element->setAttribute ("pluginVersion", QxStateXml::formatNumber (QxStateXml::readNumber (JucePlugin_VersionString)));
+    element->setAttribute ("presetName", getPresetName());
+    element->setAttribute ("lastPresetFolder", getCurrentPresetFile());
+
+    const auto& parameters = getParameters();
+
+    for (const auto& id : paramIds)
+    {
+        for (auto* parameter : parameters)
+        {
+            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            {
+                if (withId->paramID == id)
+                {
+                    element->setAttribute (id, QxStateXml::formatNumber ((double) parameter->getValue()));
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void KalmoraAudioProcessor::loadStateXml (const juce::XmlElement* element)
+{
+    if (! QxStateXml::isStateElement (element))
+        return;
+
+    setPresetName (element->getStringAttribute ("presetName"));
+    setCurrentPresetFile (element->getStringAttribute ("lastPresetFolder"));
+
+    for (int i = 0; i < numParams; ++i)
+        setParamValue (i, QxStateXml::readParameterValue (*element, paramIds[i]));
+}
+
+void KalmoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement element (QxStateXml::stateTag);
+    fillStateXml (&element);
+    QxStateXml::writeChunk (element, destData);
+}
+
+void KalmoraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (auto element = QxStateXml::readChunk (data, sizeInBytes))
+        loadStateXml (element.get());
+}
+
+//==============================================================================
 juce::AudioProcessorEditor* KalmoraAudioProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);

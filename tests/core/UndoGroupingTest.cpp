@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "EngineRecorder.h"
+#include "MessageLoop.h"
+#include "core/KalmoraAudioProcessor.h"
+
+#include <thread>
+
+// Undo grouping needs timer callbacks, so these tests run the message loop.
+namespace
+{
+void runLoopFor (int milliseconds)
+{
+    kalmora_test::runMessageLoopFor (milliseconds);
+}
+
+void runLoopUntilTimerStops (KalmoraAudioProcessor& p, int atLeastMs = 0)
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    if (atLeastMs > 0)
+        runLoopFor (atLeastMs);
+
+    while (p.isTimerRunning (KalmoraAudioProcessor::undoTimerId)
+           && juce::Time::getMillisecondCounterHiRes() - start < 5000.0)
+        runLoopFor (5);
+}
+
+int countUndoSteps (KalmoraAudioProcessor& p)
+{
+    int steps = 0;
+    while (p.undoManager->canUndo() && steps < 1000)
+    {
+        p.undo();
+        ++steps;
+    }
+    return steps;
+}
+
+float depthOf (KalmoraAudioProcessor& p)
+{
+    return p.getValueTreeState().getRawParameterValue ("tp_depth")->load();
+}
+} // namespace
+
+TEST (UndoGrouping, ABurstWithShortGapsIsOneStep)
+{
+    KalmoraAudioProcessor p;
+    runLoopUntilTimerStops (p);
+
+    double longestGap = 0.0;
+    auto last = juce::Time::getMillisecondCounterHiRes();
+
+    for (int i = 0; i < 20; ++i)
+    {
+        p.setParamValue (5, 0.9f - 0.04f * (float) i);
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        if (i > 0)
+            longestGap = juce::jmax (longestGap, now - last);
+        last = now;
+        runLoopFor (10);
+    }
+
+    runLoopUntilTimerStops (p, 100);
+
+    if (longestGap > 45.0)
+        GTEST_SKIP() << "the machine was too busy to keep 10 ms gaps (longest " << longestGap << " ms)";
+
+    EXPECT_EQ (countUndoSteps (p), 1);
+    EXPECT_FLOAT_EQ (depthOf (p), 1.0f);
+}
+
+TEST (UndoGrouping, TwoChangesFarApartAreTwoSteps)
+{
+    KalmoraAudioProcessor p;
+    runLoopUntilTimerStops (p);
+
+    p.setParamValue (5, 0.6f);
+    runLoopUntilTimerStops (p, 100);
+    p.setParamValue (5, 0.3f);
+    runLoopUntilTimerStops (p, 100);
+
+    ASSERT_TRUE (p.undoManager->canUndo());
+    p.undo();
+    EXPECT_FLOAT_EQ (depthOf (p), 0.6f);
+    p.undo();
+    EXPECT_FLOAT_EQ (depthOf (p), 1.0f);
+    EXPECT_FALSE (p.undoManager->canUndo());
+}
+
+TEST (UndoGrouping, TimerFiresOnceAndStops)
+{
+    KalmoraAudioProcessor p;
+    p.startTimer (KalmoraAudioProcessor::undoTimerId, 300);
+    EXPECT_EQ (p.getTimerInterval (KalmoraAudioProcessor::undoTimerId), 300);
+    runLoopUntilTimerStops (p, 320);
+    EXPECT_FALSE (p.isTimerRunning (KalmoraAudioProcessor::undoTimerId));
+}
+
+TEST (UndoGrouping, ChangesFromAnotherThreadRestartTheTimerThroughTheMessageThread)
+{
+    EngineRecorder recorder;
+    KalmoraAudioProcessor p { &recorder };
+    runLoopUntilTimerStops (p);
+    ASSERT_FALSE (p.isTimerRunning (KalmoraAudioProcessor::undoTimerId));
+
+    // As host automation does it: the parameter itself, on a thread of the host's.
+    std::thread automation ([&p] { p.getParameters()[5]->setValueNotifyingHost (0.4f); });
+    automation.join();
+
+    EXPECT_FLOAT_EQ (recorder.parametersSoFar().back().second, 0.4f);
+    EXPECT_FALSE (p.isTimerRunning (KalmoraAudioProcessor::undoTimerId));
+
+    bool restarted = false;
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    while (! restarted && juce::Time::getMillisecondCounterHiRes() - start < 2000.0)
+    {
+        runLoopFor (2);
+        restarted = p.isTimerRunning (KalmoraAudioProcessor::undoTimerId);
+    }
+
+    EXPECT_TRUE (restarted);
+}

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include "PluginHost.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+#include <unistd.h>
+
+using kalmora_host::Format;
+
+namespace
+{
+// Every loaded instance reads and writes the per-user settings file: point HOME
+// and XDG_CONFIG_HOME into a temporary folder for the whole host-test run.
+class TemporaryHome : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kalmora-host-tests-XXXXXX";
+        if (const char* made = mkdtemp (pattern))
+        {
+            root = juce::File (juce::String::fromUTF8 (made));
+            root.getChildFile ("home").createDirectory();
+            root.getChildFile ("config").createDirectory();
+            setenv ("HOME", root.getChildFile ("home").getFullPathName().toRawUTF8(), 1);
+            setenv ("XDG_CONFIG_HOME", root.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
+        }
+    }
+
+    void TearDown() override
+    {
+        if (root != juce::File())
+            root.deleteRecursively();
+    }
+
+private:
+    juce::File root;
+};
+
+[[maybe_unused]] auto* const temporaryHome = ::testing::AddGlobalTestEnvironment (new TemporaryHome);
+
+struct Row
+{
+    const char* name;
+    float normalisedDefault;
+};
+
+const Row table[] = {
+    { "Waveform", 0.0f }, { "Phase", 0.0f },    { "Smooth", 0.0f },    { "Rate", 0.5f },
+    { "Rate Sync", 0.0f }, { "Depth", 1.0f },   { "Width", 0.0f },     { "Low Gain", 0.5f },
+    { "High Gain", 0.5f }, { "Master Vol", 0.5f }, { "Bypass", 0.0f },
+};
+
+class HostedParameters : public ::testing::TestWithParam<Format>
+{
+protected:
+    void SetUp() override
+    {
+        loaded = kalmora_host::loadPlugin (GetParam(), 44100.0, 256);
+        ASSERT_NE (loaded.instance, nullptr) << loaded.error;
+    }
+
+    juce::AudioPluginInstance& plugin() { return *loaded.instance; }
+
+    // The plug-in's own parameters as the host lists them. An LV2 host adds the
+    // wrapper's "enabled" port (its own bypass switch) and orders the plug-in's
+    // parameters by their URIs, so there they are found by name.
+    static std::vector<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance)
+    {
+        std::vector<juce::AudioProcessorParameter*> result;
+        const auto& params = instance.getParameters();
+
+        if (instance.getPluginDescription().pluginFormatName != "LV2")
+        {
+            for (auto* p : params)
+                result.push_back (p);
+            return result;
+        }
+
+        for (const auto& row : table)
+        {
+            juce::AudioProcessorParameter* found = nullptr;
+            for (auto* p : params)
+                if (p != instance.getBypassParameter() && p->getName (100) == row.name)
+                    found = p;
+            result.push_back (found);
+        }
+        return result;
+    }
+
+    void processOneBlock (juce::AudioPluginInstance& instance)
+    {
+        instance.prepareToPlay (44100.0, 256);
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        buffer.clear();
+        instance.processBlock (buffer, midi);
+    }
+
+    kalmora_host::LoadedPlugin loaded;
+};
+} // namespace
+
+TEST_P (HostedParameters, ListsTheElevenParametersWithNamesLabelsAndDefaults)
+{
+    const auto params = ownParameters (plugin());
+    ASSERT_EQ (params.size(), 11u);
+
+    if (GetParam() == Format::vst3)
+    {
+        EXPECT_EQ (plugin().getParameters().size(), 11); // exactly the table, in index order
+    }
+    else
+    {
+        EXPECT_EQ (plugin().getParameters().size(), 12); // plus the wrapper's "enabled" port
+    }
+
+    for (size_t i = 0; i < 11; ++i)
+    {
+        SCOPED_TRACE (table[i].name);
+        ASSERT_NE (params[i], nullptr);
+        EXPECT_EQ (params[i]->getName (100), juce::String (table[i].name));
+        EXPECT_NEAR (params[i]->getDefaultValue(), table[i].normalisedDefault, 1.0e-6);
+        EXPECT_NEAR (params[i]->getValue(), table[i].normalisedDefault, 1.0e-6);
+
+        // VST3 carries the unit text; an LV2 host sees names and ranges only.
+        if (GetParam() == Format::vst3)
+        {
+            EXPECT_EQ (params[i]->getLabel(), juce::String (table[i].name));
+        }
+    }
+}
+
+TEST_P (HostedParameters, TheHostsBypassSwitch)
+{
+    auto* hostBypass = plugin().getBypassParameter();
+    ASSERT_NE (hostBypass, nullptr);
+
+    if (GetParam() == Format::vst3)
+    {
+        // The host's switch is the plug-in's own parameter: no twelfth one.
+        EXPECT_EQ (hostBypass, plugin().getParameters()[10]);
+        EXPECT_EQ (hostBypass->getName (100), juce::String ("Bypass"));
+        return;
+    }
+
+    // LV2: the wrapper's enabled port stays separate, and the plug-in's own
+    // bypass, once set, is not overwritten by it block after block.
+    auto* own = ownParameters (plugin())[10];
+    EXPECT_NE (hostBypass, own);
+    own->setValueNotifyingHost (1.0f);
+    for (int i = 0; i < 5; ++i)
+        processOneBlock (plugin());
+    EXPECT_EQ (own->getValue(), 1.0f);
+}
+
+TEST_P (HostedParameters, EveryParameterTextCanBeAsked)
+{
+    for (auto* p : plugin().getParameters())
+    {
+        for (const float v : { 0.0f, 0.5f, 1.0f })
+        {
+            const auto text = p->getText (v, 1024);
+            EXPECT_TRUE (std::isfinite (p->getValueForText (text))) << p->getName (100) << " " << text;
+            p->setValue (v);
+            p->getCurrentValueAsText();
+        }
+    }
+}
+
+TEST_P (HostedParameters, StateRoundTripsToAFreshInstance)
+{
+    const auto params = ownParameters (plugin());
+    ASSERT_EQ (params.size(), 11u);
+    const float values[] = { 5.0f / 7.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.6f, 0.7f, 0.8f, 0.9f, 0.35f, 1.0f };
+    for (size_t i = 0; i < 11; ++i)
+        params[i]->setValueNotifyingHost (values[i]);
+
+    processOneBlock (plugin()); // an LV2 plug-in sees host changes with the next block
+
+    juce::MemoryBlock state;
+    plugin().getStateInformation (state);
+
+    auto other = kalmora_host::loadPlugin (GetParam(), 44100.0, 256);
+    ASSERT_NE (other.instance, nullptr) << other.error;
+    other.instance->setStateInformation (state.getData(), (int) state.getSize());
+    processOneBlock (*other.instance); // and reports its own with the next block
+
+    const auto restored = ownParameters (*other.instance);
+    for (size_t i = 0; i < 11; ++i)
+        EXPECT_NEAR (restored[i]->getValue(), values[i], 1.0e-5) << table[i].name;
+
+    juce::MemoryBlock again;
+    other.instance->getStateInformation (again);
+    EXPECT_EQ (state, again);
+}
+
+TEST_P (HostedParameters, BypassedAudioLeavesAsItCame)
+{
+    constexpr int blockSize = 256;
+    plugin().prepareToPlay (44100.0, blockSize);
+    ownParameters (plugin())[10]->setValueNotifyingHost (1.0f);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 60; ++block)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (ch, i, 0.5f * std::sin (0.01f * float (block * blockSize + i) + float (ch)));
+
+        juce::AudioBuffer<float> input (buffer);
+        plugin().processBlock (buffer, midi);
+
+        if (block >= 40) // the crossfade has long finished
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    ASSERT_NEAR (buffer.getSample (ch, i), input.getSample (ch, i), 1.0e-6) << block;
+        }
+    }
+
+    plugin().releaseResources();
+}
+
+TEST_P (HostedParameters, LoudAudioIsClipped)
+{
+    constexpr int blockSize = 256;
+    plugin().prepareToPlay (44100.0, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 20; ++block)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (ch, i, (i % 2 == 0 ? 400.0f : -400.0f));
+
+        plugin().processBlock (buffer, midi);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_LE (std::abs (buffer.getSample (ch, i)), 10.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedParameters, ::testing::Values (Format::vst3, Format::lv2),
+                          [] (const auto& info) { return std::string (kalmora_host::formatName (info.param)); });
