@@ -5,9 +5,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_dependencies
 configure_and_build
 
-echo "==> Running the tests"
-cd "$KALMORA_BUILD_DIR"
-ctest --output-on-failure --parallel "$KALMORA_JOBS" --timeout 600
 
 # The state-chunk fuzzer needs clang: a separate small build (the state code and
 # juce_core only) and a run of fixed length.
@@ -22,5 +19,9 @@ cmake -S "$KALMORA_ROOT" -B "$fuzz_build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Releas
     -DKALMORA_BUILD_FUZZ=ON -DKALMORA_BUILD_TESTS=OFF -DKALMORA_BUILD_BENCH=OFF "${fuzz_launcher[@]}"
 cmake --build "$fuzz_build_dir" --target kalmora_state_fuzz --parallel "$KALMORA_JOBS"
 echo "==> Fuzzing the state chunk reader"
-cd "$fuzz_build_dir"
-ctest --output-on-failure -R state_chunk_fuzz
+(cd "$fuzz_build_dir" && ctest --output-on-failure -R state_chunk_fuzz)
+
+# The main suite runs last, so its summary closes the output.
+echo "==> Running the tests"
+cd "$KALMORA_BUILD_DIR"
+ctest --output-on-failure --parallel "$KALMORA_JOBS" --timeout 600

@@ -247,5 +247,67 @@ TEST_P (HostedParameters, LoudAudioIsClipped)
     }
 }
 
+// The sound as a host hears it: DC in, the LFO's gain out. Free rate at its top
+// (15 Hz, a cycle of 2940 samples at 44.1 kHz), full depth; width 0 keeps both
+// channels together, full width moves the right channel's phase away.
+TEST_P (HostedParameters, TremoloAndAutoPanReachTheOutput)
+{
+    constexpr int blockSize = 256;
+    constexpr int cycle = 2940;
+    constexpr int numBlocks = 200; // about 1.2 s
+    auto params = ownParameters (plugin());
+
+    for (const float width : { 0.0f, 1.0f })
+    {
+        plugin().prepareToPlay (44100.0, blockSize);
+        params[3]->setValueNotifyingHost (1.0f);  // rate
+        params[4]->setValueNotifyingHost (0.0f);  // free running
+        params[5]->setValueNotifyingHost (1.0f);  // depth
+        params[6]->setValueNotifyingHost (width);
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        std::vector<float> left, right;
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.5f, blockSize);
+
+            plugin().processBlock (buffer, midi);
+
+            for (int i = 0; i < blockSize; ++i)
+            {
+                left.push_back (buffer.getSample (0, i));
+                right.push_back (buffer.getSample (1, i));
+            }
+        }
+
+        // Look at the last four cycles, long after every ramp has settled.
+        const auto from = left.size() - 4 * cycle;
+        float minL = 1.0f, maxL = 0.0f, maxChannelDifference = 0.0f, maxPeriodError = 0.0f;
+
+        for (auto i = from; i < left.size(); ++i)
+        {
+            ASSERT_TRUE (std::isfinite (left[i]) && std::isfinite (right[i]));
+            minL = std::min (minL, left[i]);
+            maxL = std::max (maxL, left[i]);
+            maxChannelDifference = std::max (maxChannelDifference, std::abs (left[i] - right[i]));
+            maxPeriodError = std::max (maxPeriodError, std::abs (left[i] - left[i - cycle]));
+        }
+
+        EXPECT_LT (minL, 0.05f) << "width " << width;
+        EXPECT_GT (maxL, 0.45f) << "width " << width;
+        EXPECT_LT (maxPeriodError, 1.0e-3f) << "width " << width;
+
+        if (width == 0.0f)
+            EXPECT_LT (maxChannelDifference, 1.0e-6f);
+        else
+            EXPECT_GT (maxChannelDifference, 0.3f);
+
+        plugin().releaseResources();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, HostedParameters, ::testing::Values (Format::vst3, Format::lv2),
                           [] (const auto& info) { return std::string (kalmora_host::formatName (info.param)); });
