@@ -21,3 +21,24 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QxCLAF_Base)
 };
+
+// The pointer queries behind the hover and press drawing of the looks, kept
+// apart from the framework's so that tests can stand in for a real mouse. A
+// look that draws hover or press states takes this as a second base and asks
+// these instead of the component.
+class QxPointerQueries
+{
+public:
+    virtual ~QxPointerQueries() = default;
+
+protected:
+    // Hovered or dragged.
+    virtual bool isPointerOverOrDragging (const juce::Component& c) const { return c.isMouseOverOrDragging(); }
+
+    // Hovered over the component itself, not over one of its children.
+    virtual bool isPointerOver (const juce::Component& c) const { return c.isMouseOver (false); }
+
+    // Whether a mouse button pressed on the component is still held, wherever
+    // the pointer has gone since.
+    virtual bool isPressHeld (const juce::Component& c) const { return c.isMouseButtonDown(); }
+};
