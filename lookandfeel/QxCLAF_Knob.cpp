@@ -101,20 +101,14 @@ void QxCLAF_Knob::drawRotarySlider (Graphics& g, int x, int y, int width, int he
                                     float sliderPos, float rotaryStartAngle, float rotaryEndAngle,
                                     Slider& slider)
 {
-    if (width != cachedWidth || height != cachedHeight)
+    QxKnobDrawing::KnobSteps::rebuildIfResized (*this, x, y, width, height, slider, [this]
     {
-        cachedWidth = width;
-        cachedHeight = height;
-
-        QxKnobDrawing::KnobSteps::placeRing (*this, x, y, width, height, slider);
-
+        // One ring of 270 degrees, open at the bottom.
         arcPath.clear();
         arcPath.addPieSegment (arcX, arcY, arcSize, arcSize,
                                MathConstants<float>::pi * 1.25f, MathConstants<float>::pi * 2.75f,
                                ringInnerProportion);
-
-        QxKnobDrawing::KnobSteps::buildAroundRing (*this, width, slider);
-    }
+    });
 
     const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
     QxKnobDrawing::KnobSteps::paintKnob (*this, g, slider, angle);

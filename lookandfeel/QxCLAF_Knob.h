@@ -78,6 +78,57 @@ void drawName (juce::Graphics& g, juce::Slider& slider, juce::Rectangle<int> lab
 // is a friend, so that these work on the look's own cached members.
 struct KnobSteps
 {
+    // Rebuilds the cached geometry when the size differs from the last
+    // rebuild's: places the ring, lets buildRing add the look's own scale
+    // ring (and centre mark) and builds everything around it.
+    template <typename Knob, typename BuildRing>
+    static void rebuildIfResized (Knob& k, int x, int y, int width, int height, juce::Slider& slider,
+                                  BuildRing&& buildRing)
+    {
+        if (width == k.cachedWidth && height == k.cachedHeight)
+            return;
+
+        k.cachedWidth = width;
+        k.cachedHeight = height;
+
+        placeRing (k, x, y, width, height, slider);
+        buildRing();
+        buildAroundRing (k, width, slider);
+    }
+
+    // Paints the knob up to its label: the brackets while hovered and enabled,
+    // the ring (and centreMark, when given, in the ring's colour), the discs,
+    // the cap and the pointer.
+    template <typename Knob>
+    static void paintKnob (Knob& k, juce::Graphics& g, juce::Slider& slider, float angle,
+                           const juce::Path* centreMark = nullptr)
+    {
+        if (k.isPointerOverOrDragging (slider) && slider.isEnabled())
+        {
+            g.setColour (juce::Colour (0xff232323));
+            strokeCornerBrackets (g, k.cornerPath, k.cornerThickness);
+        }
+
+        g.setColour (slider.findColour (juce::Slider::rotarySliderOutlineColourId));
+        g.fillPath (k.arcPath);
+        if (centreMark != nullptr)
+            g.fillPath (*centreMark);
+
+        g.setColour (juce::Colours::black.brighter (0.03f));
+        g.fillEllipse (k.outerDiscArea);
+
+        g.setColour (juce::Colours::black.brighter (0.3f));
+        g.fillEllipse (k.innerDiscArea);
+
+        k.drawKnobCap (g, k.capPath, slider.findColour (juce::Slider::thumbColourId));
+
+        auto pointer = k.pointerPath;
+        pointer.applyTransform (juce::AffineTransform::rotation (angle).translated (k.centreX, k.centreY));
+        g.setColour (slider.findColour (juce::Slider::trackColourId));
+        g.fillPath (pointer);
+    }
+
+private:
     // Takes the slider's bounds and places the ring: its outer radius, the
     // knob centre and the ring's square.
     template <typename Knob>
@@ -112,38 +163,6 @@ struct KnobSteps
 
         buildCornerBrackets (k.cornerPath, k.sliderBounds, (float) (int) ((float) k.sliderBounds.getWidth() * 0.13f));
         k.cornerThickness = juce::jmax ((float) width * 0.043f, 1.0f);
-    }
-
-    // Paints the knob up to its label: the brackets while hovered and enabled,
-    // the ring (and centreMark, when given, in the ring's colour), the discs,
-    // the cap and the pointer.
-    template <typename Knob>
-    static void paintKnob (Knob& k, juce::Graphics& g, juce::Slider& slider, float angle,
-                           const juce::Path* centreMark = nullptr)
-    {
-        if (k.isPointerOverOrDragging (slider) && slider.isEnabled())
-        {
-            g.setColour (juce::Colour (0xff232323));
-            strokeCornerBrackets (g, k.cornerPath, k.cornerThickness);
-        }
-
-        g.setColour (slider.findColour (juce::Slider::rotarySliderOutlineColourId));
-        g.fillPath (k.arcPath);
-        if (centreMark != nullptr)
-            g.fillPath (*centreMark);
-
-        g.setColour (juce::Colours::black.brighter (0.03f));
-        g.fillEllipse (k.outerDiscArea);
-
-        g.setColour (juce::Colours::black.brighter (0.3f));
-        g.fillEllipse (k.innerDiscArea);
-
-        k.drawKnobCap (g, k.capPath, slider.findColour (juce::Slider::thumbColourId));
-
-        auto pointer = k.pointerPath;
-        pointer.applyTransform (juce::AffineTransform::rotation (angle).translated (k.centreX, k.centreY));
-        g.setColour (slider.findColour (juce::Slider::trackColourId));
-        g.fillPath (pointer);
     }
 };
 } // namespace QxKnobDrawing

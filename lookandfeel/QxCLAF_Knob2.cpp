@@ -11,28 +11,22 @@ void QxCLAF_Knob2::drawRotarySlider (Graphics& g, int x, int y, int width, int h
                                      float sliderPos, float rotaryStartAngle, float rotaryEndAngle,
                                      Slider& slider)
 {
-    if (width != cachedWidth || height != cachedHeight)
+    QxKnobDrawing::KnobSteps::rebuildIfResized (*this, x, y, width, height, slider, [this, &slider]
     {
-        cachedWidth = width;
-        cachedHeight = height;
-
-        QxKnobDrawing::KnobSteps::placeRing (*this, x, y, width, height, slider);
-
         // Two arcs of 117 degrees with an 18 degree gap centred at twelve o'clock.
         constexpr auto pi = MathConstants<float>::pi;
         arcPath.clear();
         arcPath.addPieSegment (arcX, arcY, arcSize, arcSize, pi * 1.3f, pi * 1.95f, ringInnerProportion);
         arcPath.addPieSegment (arcX, arcY, arcSize, arcSize, pi * 2.05f, pi * 2.7f, ringInnerProportion);
 
+        // A small triangle pointing down from the top edge into the gap.
         const auto W = slider.getWidth();
         const auto H = slider.getHeight();
         centreMarkPath.clear();
         centreMarkPath.addTriangle ((float) (int) ((float) W * 0.44f), 0.0f,
                                     (float) (int) ((float) W * 0.56f), 0.0f,
                                     centreX, (float) (int) ((float) H * 0.095f));
-
-        QxKnobDrawing::KnobSteps::buildAroundRing (*this, width, slider);
-    }
+    });
 
     const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
     QxKnobDrawing::KnobSteps::paintKnob (*this, g, slider, angle, &centreMarkPath);
