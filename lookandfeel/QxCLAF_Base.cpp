@@ -56,3 +56,23 @@ juce::Font QxCLAF_Base::getSliderPopupFont (juce::Slider& slider)
 {
     return juce::Font ("Robot Medium", (float) slider.getHeight() * 0.28f, juce::Font::bold);
 }
+
+void qxDrawButtonCaption (juce::Graphics& g, juce::TextButton& button, const juce::Font& font,
+                          float minimumHorizontalScale)
+{
+    const auto w = button.getWidth();
+    const auto h = button.getHeight();
+
+    g.setFont (font);
+
+    const auto yIndent = juce::jmin (4, juce::roundToInt ((float) h * 0.3f));
+    const auto cornerSize = juce::jmin (w, h) / 2;
+    const auto fontHeight = juce::roundToInt (font.getHeight() * 0.6f);
+    const auto leftIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
+    const auto rightIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
+    const auto textWidth = w - leftIndent - rightIndent;
+
+    if (textWidth > 0)
+        g.drawFittedText (button.getButtonText(), leftIndent, yIndent, textWidth, h - yIndent * 2,
+                          juce::Justification::centred, 1, minimumHorizontalScale);
+}

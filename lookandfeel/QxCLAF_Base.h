@@ -21,3 +21,32 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QxCLAF_Base)
 };
+
+// Writes a text button's caption in the given font and the current colour,
+// laid out as the framework's own text buttons lay it out: indented by the
+// button's rounded corners (less where it is connected to a neighbour) and
+// by a little of its height, centred, on one line, squeezed horizontally to
+// no less than minimumHorizontalScale before it is shortened.
+void qxDrawButtonCaption (juce::Graphics& g, juce::TextButton& button, const juce::Font& font,
+                          float minimumHorizontalScale);
+
+// The pointer queries behind the hover and press drawing of the looks, kept
+// apart from the framework's so that tests can stand in for a real mouse. A
+// look that draws hover or press states takes this as a second base and asks
+// these instead of the component.
+class QxPointerQueries
+{
+public:
+    virtual ~QxPointerQueries() = default;
+
+protected:
+    // Hovered or dragged.
+    virtual bool isPointerOverOrDragging (const juce::Component& c) const { return c.isMouseOverOrDragging(); }
+
+    // Hovered over the component itself, not over one of its children.
+    virtual bool isPointerOver (const juce::Component& c) const { return c.isMouseOver (false); }
+
+    // Whether a mouse button pressed on the component is still held, wherever
+    // the pointer has gone since.
+    virtual bool isPressHeld (const juce::Component& c) const { return c.isMouseButtonDown(); }
+};

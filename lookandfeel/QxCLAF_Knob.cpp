@@ -75,9 +75,21 @@ void buildDiscAreas (const Path& arc, Point<float> centre, Rectangle<float>& out
     innerDisc = narrowedSquare (outerDisc, 0.02f, centre);
 }
 
+void strokeCornerBrackets (Graphics& g, const Path& path, float thickness)
+{
+    g.strokePath (path, PathStrokeType (thickness, PathStrokeType::mitered, PathStrokeType::butt));
+}
+
 Font labelFont (int labelHeight)
 {
     return Font ("Robot Medium", 1.0f, Font::bold).withPointHeight ((float) labelHeight * 0.9f);
+}
+
+void drawName (Graphics& g, Slider& slider, Rectangle<int> labelArea)
+{
+    g.setFont (labelFont (labelArea.getHeight()));
+    g.setColour (slider.findColour (Slider::textBoxTextColourId));
+    g.drawFittedText (slider.getName(), labelArea, Justification::centred, 1, 0.5f);
 }
 } // namespace QxKnobDrawing
 
@@ -89,68 +101,17 @@ void QxCLAF_Knob::drawRotarySlider (Graphics& g, int x, int y, int width, int he
                                     float sliderPos, float rotaryStartAngle, float rotaryEndAngle,
                                     Slider& slider)
 {
-    if (width != cachedWidth || height != cachedHeight)
+    QxKnobDrawing::KnobSteps::rebuildIfResized (*this, x, y, width, height, slider, [this]
     {
-        cachedWidth = width;
-        cachedHeight = height;
-
-        sliderBounds = slider.getLocalBounds();
-        const auto H = slider.getHeight();
-
-        radius = (float) height * 0.74f * 0.5f;
-        centreX = (float) x + (float) width * 0.5f;
-        centreY = (float) y + (float) height * 0.4f;
-        arcX = centreX - radius;
-        arcY = centreY - radius;
-        arcSize = 2.0f * radius;
-
+        // One ring of 270 degrees, open at the bottom.
         arcPath.clear();
         arcPath.addPieSegment (arcX, arcY, arcSize, arcSize,
                                MathConstants<float>::pi * 1.25f, MathConstants<float>::pi * 2.75f,
                                ringInnerProportion);
-
-        QxKnobDrawing::buildDiscAreas (arcPath, { centreX, centreY }, outerDiscArea, innerDiscArea);
-
-        capPath.clear();
-        capPath.addEllipse (innerDiscArea);
-
-        const auto barWidth = arcSize * 0.12f;
-        pointerPath.clear();
-        pointerPath.addRectangle (-0.5f * barWidth, -0.8f * radius, barWidth, 0.2f * radius);
-
-        labelArea = slider.getLocalBounds();
-        labelArea.removeFromTop ((int) ((float) H * 0.79f));
-        labelArea.removeFromBottom (1);
-
-        QxKnobDrawing::buildCornerBrackets (cornerPath, sliderBounds,
-                                            (float) (int) ((float) sliderBounds.getWidth() * 0.13f));
-        cornerThickness = jmax ((float) width * 0.043f, 1.0f);
-    }
+    });
 
     const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
-
-    if (isPointerOverOrDragging (slider) && slider.isEnabled())
-    {
-        g.setColour (Colour (0xff232323));
-        g.strokePath (cornerPath, PathStrokeType (cornerThickness, PathStrokeType::mitered, PathStrokeType::butt));
-    }
-
-    g.setColour (slider.findColour (Slider::rotarySliderOutlineColourId));
-    g.fillPath (arcPath);
-
-    g.setColour (Colours::black.brighter (0.03f));
-    g.fillEllipse (outerDiscArea);
-
-    g.setColour (Colours::black.brighter (0.3f));
-    g.fillEllipse (innerDiscArea);
-
-    drawKnobCap (g, capPath, slider.findColour (Slider::thumbColourId));
-
-    auto pointer = pointerPath;
-    pointer.applyTransform (AffineTransform::rotation (angle).translated (centreX, centreY));
-    g.setColour (slider.findColour (Slider::trackColourId));
-    g.fillPath (pointer);
-
+    QxKnobDrawing::KnobSteps::paintKnob (*this, g, slider, angle);
     drawKnobLabel (g, slider);
 }
 
@@ -161,7 +122,5 @@ void QxCLAF_Knob::drawKnobCap (Graphics& g, const Path& cap, Colour thumbColour)
 
 void QxCLAF_Knob::drawKnobLabel (Graphics& g, Slider& slider)
 {
-    g.setFont (QxKnobDrawing::labelFont (labelArea.getHeight()));
-    g.setColour (slider.findColour (Slider::textBoxTextColourId));
-    g.drawFittedText (slider.getName(), labelArea, Justification::centred, 1, 0.5f);
+    QxKnobDrawing::drawName (g, slider, labelArea);
 }

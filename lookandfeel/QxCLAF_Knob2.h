@@ -1,11 +1,11 @@
 #pragma once
 
-#include "lookandfeel/QxCLAF_Base.h"
+#include "lookandfeel/QxCLAF_Knob.h"
 
 // Rotary knob of the filter and output panels: the knob of QxCLAF_Knob with a
 // gap at the top of its scale ring, a small triangle over the centre position
 // and a "-" and a "+" sign on either side of the knob.
-class QxCLAF_Knob2 : public QxCLAF_Base
+class QxCLAF_Knob2 : public QxCLAF_Base, protected QxPointerQueries
 {
 public:
     QxCLAF_Knob2();
@@ -15,12 +15,9 @@ public:
                            float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
                            juce::Slider& slider) override;
 
-protected:
-    // The pointer query behind the hover brackets (kept apart so that tests
-    // can stand in for a real mouse).
-    virtual bool isPointerOverOrDragging (const juce::Component& c) const { return c.isMouseOverOrDragging(); }
-
 private:
+    friend struct QxKnobDrawing::KnobSteps;
+
     void drawKnobCap (juce::Graphics& g, const juce::Path& cap, juce::Colour thumbColour);
     void drawKnobLabel (juce::Graphics& g, juce::Slider& slider, float arcSize);
 

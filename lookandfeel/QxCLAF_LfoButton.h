@@ -5,7 +5,7 @@
 // Waveform selector button: instead of its caption the button shows a line
 // drawing of the waveform its text names. The drawings are built once per
 // button width and shared by every button that uses the look.
-class QxCLAF_LfoButton : public QxCLAF_Base
+class QxCLAF_LfoButton : public QxCLAF_Base, protected QxPointerQueries
 {
 public:
     QxCLAF_LfoButton();
@@ -16,11 +16,6 @@ public:
 
     void drawButtonText (juce::Graphics& g, juce::TextButton& button,
                          bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
-
-protected:
-    // The pointer query behind the brightened drawing (kept apart so that
-    // tests can stand in for a real mouse).
-    virtual bool isPointerOver (const juce::Component& c) const { return c.isMouseOver (false); }
 
 private:
     // Positions in `icons`.

@@ -23,26 +23,11 @@ void QxCLAF_Main::drawButtonBackground (juce::Graphics& g, juce::Button& button,
 
 void QxCLAF_Main::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
-    const auto w = button.getWidth();
-    const auto h = button.getHeight();
-
-    const auto font = mainFont ((float) juce::roundToInt ((float) h * 0.8f));
-    g.setFont (font);
-
     // The look's own text colours; a disabled button is not dimmed.
     g.setColour (findColour (button.getToggleState() ? juce::TextButton::textColourOnId
                                                       : juce::TextButton::textColourOffId));
 
-    const auto yIndent = juce::jmin (4, juce::roundToInt ((float) h * 0.3f));
-    const auto cornerSize = juce::jmin (w, h) / 2;
-    const auto fontHeight = juce::roundToInt (font.getHeight() * 0.6f);
-    const auto leftIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
-    const auto rightIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
-    const auto textWidth = w - leftIndent - rightIndent;
-
-    if (textWidth > 0)
-        g.drawFittedText (button.getButtonText(), leftIndent, yIndent, textWidth, h - yIndent * 2,
-                          juce::Justification::centred, 1);
+    qxDrawButtonCaption (g, button, mainFont ((float) juce::roundToInt ((float) button.getHeight() * 0.8f)), 0.0f);
 }
 
 //==============================================================================

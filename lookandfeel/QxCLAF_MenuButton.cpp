@@ -26,22 +26,9 @@ void QxCLAF_MenuButton::drawButtonBackground (juce::Graphics& g, juce::Button& b
 
 void QxCLAF_MenuButton::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
-    const auto w = button.getWidth();
-    const auto h = button.getHeight();
-
-    const juce::Font font ("Robot Bold", (float) (int) ((float) h * 0.68f), juce::Font::bold);
-    g.setFont (font);
+    const juce::Font font ("Robot Bold", (float) (int) ((float) button.getHeight() * 0.68f), juce::Font::bold);
     g.setColour (textColour);
 
-    const auto yIndent = juce::jmin (4, juce::roundToInt ((float) h * 0.3f));
-    const auto cornerSize = juce::jmin (w, h) / 2;
-    const auto fontHeight = juce::roundToInt (font.getHeight() * 0.6f);
-    const auto leftIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
-    const auto rightIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
-    const auto textWidth = w - leftIndent - rightIndent;
-
     // Squeezed down to half its width before it is shortened.
-    if (textWidth > 0)
-        g.drawFittedText (button.getButtonText(), leftIndent, yIndent, textWidth, h - yIndent * 2,
-                          juce::Justification::centred, 1, 0.5f);
+    qxDrawButtonCaption (g, button, font, 0.5f);
 }

@@ -34,6 +34,6 @@ void QxCLAF_NumbBoxSlider::drawRotarySlider (Graphics& g, int, int, int width, i
     if (isPointerOverOrDragging (slider))
     {
         g.setColour (slider.findColour (Slider::textBoxOutlineColourId));
-        g.strokePath (cornerPath, PathStrokeType (cornerThickness, PathStrokeType::mitered, PathStrokeType::butt));
+        QxKnobDrawing::strokeCornerBrackets (g, cornerPath, cornerThickness);
     }
 }

@@ -5,7 +5,7 @@
 // Number box: a rotary-drag slider drawn as one line of text, the slider's
 // name and its value in per cent, with corner brackets while hovered.
 // The corner brackets are cached per box width.
-class QxCLAF_NumbBoxSlider : public QxCLAF_Base
+class QxCLAF_NumbBoxSlider : public QxCLAF_Base, protected QxPointerQueries
 {
 public:
     QxCLAF_NumbBoxSlider();
@@ -14,11 +14,6 @@ public:
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
                            float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
                            juce::Slider& slider) override;
-
-protected:
-    // The pointer query behind the hover brackets (kept apart so that tests
-    // can stand in for a real mouse).
-    virtual bool isPointerOverOrDragging (const juce::Component& c) const { return c.isMouseOverOrDragging(); }
 
 private:
     int cachedWidth = 0;

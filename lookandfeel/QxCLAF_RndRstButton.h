@@ -4,7 +4,7 @@
 
 // Outlined icon button of the edit row: the button's text ("random", "reset",
 // "undo" or "redo") picks the icon; the text itself is never drawn.
-class QxCLAF_RndRstButton : public QxCLAF_Base
+class QxCLAF_RndRstButton : public QxCLAF_Base, protected QxPointerQueries
 {
 public:
     QxCLAF_RndRstButton();
@@ -15,12 +15,6 @@ public:
 
     void drawButtonText (juce::Graphics& g, juce::TextButton& button,
                          bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
-
-protected:
-    // Whether a mouse button pressed on this button is still held, wherever
-    // the pointer has gone since (kept apart so that tests can stand in for
-    // a real mouse).
-    virtual bool isPressHeld (const juce::Component& c) const { return c.isMouseButtonDown(); }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QxCLAF_RndRstButton)

@@ -13,11 +13,6 @@ namespace
 const juce::Colour black (0xff000000);
 const juce::Colour nameColour (0xffeddc44);
 
-struct Backdrop : public juce::Component
-{
-    void paint (juce::Graphics& g) override { g.fillAll (black); }
-};
-
 juce::Font pointFont (const char* data, int size, float pointHeight)
 {
     return juce::Font (typefaceFrom (data, size)).withPointHeight (pointHeight);
@@ -28,27 +23,20 @@ class Mirrowel_CLAF_LogoLabelTest : public ::testing::Test
 protected:
     Mirrowel_CLAF_LogoLabelTest()
     {
-        label.setLookAndFeel (&look);
         label.setColour (juce::Label::textColourId, nameColour);
-        backdrop.addAndMakeVisible (label);
-        setSize (240, 60);
+        backdrop.hold (label, 240, 60);
     }
 
-    ~Mirrowel_CLAF_LogoLabelTest() override { label.setLookAndFeel (nullptr); }
-
-    void setSize (int w, int h)
-    {
-        backdrop.setSize (w, h);
-        label.setBounds (0, 0, w, h);
-    }
+    void setSize (int w, int h) { backdrop.setSizeWith (label, w, h); }
 
     juce::Image render() { return renderComponent (backdrop); }
 
     QxCLAF_Base defaultLook;
     ScopedDefaultLook scopedDefault { defaultLook };
     Mirrowel_CLAF_LogoLabel look;
-    Backdrop backdrop;
+    Backdrop backdrop { black };
     juce::Label label;
+    ScopedLook scopedLook { label, look };
 };
 } // namespace
 

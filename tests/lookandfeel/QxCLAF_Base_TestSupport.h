@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "support/ImageTestUtils.h"
+
 #include <functional>
 #include <vector>
 
 // Shared by the look tests: typefaces made straight from the embedded files,
-// the default look that resolves every font while a test renders, and pixel
-// searches in rendered images.
+// the default look that resolves every font while a test renders, controls
+// with a look installed on a plain backdrop, and pixel searches in rendered
+// images.
 namespace qxlaf_test
 {
 inline juce::Typeface::Ptr typefaceFrom (const char* data, int size)
@@ -62,6 +65,51 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (ScopedDefaultLook)
 };
+
+// Installs a look on a component for the life of the object; declared after
+// both, it takes the look off again before either goes.
+class ScopedLook
+{
+public:
+    ScopedLook (juce::Component& c, juce::LookAndFeel& look) : component (c) { component.setLookAndFeel (&look); }
+    ~ScopedLook() { component.setLookAndFeel (nullptr); }
+
+private:
+    juce::Component& component;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedLook)
+};
+
+// A panel that paints an opaque colour behind the one control it holds.
+struct Backdrop : public juce::Component
+{
+    explicit Backdrop (juce::Colour c) : colour (c) {}
+
+    void paint (juce::Graphics& g) override { g.fillAll (colour); }
+
+    // Adds the control and sizes both to w x h, the control filling the panel.
+    void hold (juce::Component& control, int w, int h)
+    {
+        addAndMakeVisible (control);
+        setSizeWith (control, w, h);
+    }
+
+    void setSizeWith (juce::Component& control, int w, int h)
+    {
+        setSize (w, h);
+        control.setBounds (0, 0, w, h);
+    }
+
+    juce::Colour colour;
+};
+
+// Renders a component and keeps the picture in the test output folder.
+inline juce::Image renderAndSave (juce::Component& c, const juce::String& pngName)
+{
+    auto image = kalmora_test::renderComponent (c);
+    kalmora_test::savePng (image, pngName);
+    return image;
+}
 
 inline juce::Image blankImage (int w, int h, juce::Colour background = juce::Colours::transparentBlack)
 {

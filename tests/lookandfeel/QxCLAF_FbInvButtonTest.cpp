@@ -16,6 +16,7 @@ protected:
     const Colour fill { 0xff2a3a4a }, onColour { 0xffeddc44 }, textOff { 0xff00ff00 }, textOn { 0xffff00ff };
     QxCLAF_FbInvButton look;
     TextButton button { "Sync" };
+    ScopedLook scopedLook { button, look };
 
     void SetUp() override
     {
@@ -23,18 +24,10 @@ protected:
         button.setColour (TextButton::buttonOnColourId, onColour);
         button.setColour (TextButton::textColourOffId, textOff);
         button.setColour (TextButton::textColourOnId, textOn);
-        button.setLookAndFeel (&look);
         button.setSize (W, H);
     }
 
-    void TearDown() override { button.setLookAndFeel (nullptr); }
-
-    Image render (const String& pngName)
-    {
-        auto image = kalmora_test::renderComponent (button);
-        kalmora_test::savePng (image, pngName);
-        return image;
-    }
+    Image render (const String& pngName) { return renderAndSave (button, pngName); }
 };
 
 TEST_F (QxCLAF_FbInvButtonTest, FilledInTheButtonColourWithAnInnerFrameWhenOn)

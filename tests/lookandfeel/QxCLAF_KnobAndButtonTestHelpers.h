@@ -3,12 +3,16 @@
 // Small helpers shared by the knob, number-box and button look tests.
 
 #include "support/ImageTestUtils.h"
+#include "tests/lookandfeel/QxCLAF_Base_TestSupport.h"
 
 #include <functional>
 
 namespace looktest
 {
 using namespace juce;
+using qxlaf_test::Backdrop;
+using qxlaf_test::renderAndSave;
+using qxlaf_test::ScopedLook;
 
 // The pixel that contains the point (x, y).
 inline Colour pixelAt (const Image& image, float x, float y)

@@ -24,6 +24,7 @@ struct KnobRig
 
     HoverableLook<Look> look;
     juce::Slider slider;
+    ScopedLook scopedLook { slider, look };
 
     KnobRig (int w, int h, const juce::String& name = "Rate")
     {
@@ -35,18 +36,13 @@ struct KnobRig
         slider.setColour (juce::Slider::thumbColourId, thumb);
         slider.setColour (juce::Slider::trackColourId, track);
         slider.setColour (juce::Slider::textBoxTextColourId, text);
-        slider.setLookAndFeel (&look);
         slider.setSize (w, h);
     }
-
-    ~KnobRig() { slider.setLookAndFeel (nullptr); }
 
     juce::Image render (double value, const juce::String& pngName)
     {
         slider.setValue (value, juce::dontSendNotification);
-        auto image = kalmora_test::renderComponent (slider);
-        kalmora_test::savePng (image, pngName);
-        return image;
+        return renderAndSave (slider, pngName);
     }
 };
 } // namespace looktest

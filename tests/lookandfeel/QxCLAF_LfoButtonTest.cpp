@@ -6,7 +6,6 @@
 using namespace juce;
 using namespace looktest;
 using kalmora_test::coloursNear;
-using kalmora_test::savePng;
 
 namespace
 {
@@ -148,6 +147,7 @@ protected:
     const Colour body { 0xff303840 }, bodyOn { 0xffd0a030 }, inkOff { 0xff00c000 }, inkOn { 0xff101010 };
     HoverableLfoLook look;
     TextButton button;
+    ScopedLook scopedLook { button, look };
 
     void SetUp() override
     {
@@ -155,11 +155,8 @@ protected:
         button.setColour (TextButton::buttonOnColourId, bodyOn);
         button.setColour (TextButton::textColourOffId, inkOff);
         button.setColour (TextButton::textColourOnId, inkOn);
-        button.setLookAndFeel (&look);
         setButton (80, 80, "Sin");
     }
-
-    void TearDown() override { button.setLookAndFeel (nullptr); }
 
     void setButton (int w, int h, const String& text)
     {
@@ -167,12 +164,7 @@ protected:
         button.setButtonText (text);
     }
 
-    Image render (const String& pngName)
-    {
-        auto image = kalmora_test::renderComponent (button);
-        savePng (image, pngName);
-        return image;
-    }
+    Image render (const String& pngName) { return renderAndSave (button, pngName); }
 };
 
 TEST_F (QxCLAF_LfoButtonTest, EveryKnownTextDrawsItsWaveform)
@@ -343,19 +335,16 @@ TEST_F (QxCLAF_LfoButtonTest, DrawingsFollowTheWidthOnly)
     TextButton other ("Up");
     other.setColour (TextButton::buttonColourId, body);
     other.setColour (TextButton::textColourOffId, inkOff);
-    other.setLookAndFeel (&look);
+    ScopedLook otherLook { other, look };
     other.setSize (29, 23);
     setButton (80, 80, "Sin");
 
     for (int round = 0; round < 2; ++round)
     {
         EXPECT_GT (checkWave (render ("QxCLAF_LfoButton_alternate_a"), expectedWaves (80, 80).at ("Sin"), 6.8f, inkOff, body), 0);
-        auto otherImage = kalmora_test::renderComponent (other);
-        savePng (otherImage, "QxCLAF_LfoButton_alternate_b");
+        const auto otherImage = renderAndSave (other, "QxCLAF_LfoButton_alternate_b");
         EXPECT_GT (checkWave (otherImage, expectedWaves (29, 23).at ("Up"), 1.955f, inkOff, body), 0);
     }
-
-    other.setLookAndFeel (nullptr);
 }
 
 TEST_F (QxCLAF_LfoButtonTest, OnePixelButtonsGetTheirWaveformButNoBody)

@@ -569,13 +569,11 @@ struct ButtonFixture : public QxCLAF_MainFixture
         look.setColour (juce::TextButton::textColourOnId, textOn);
         button.setColour (juce::TextButton::buttonColourId, buttonOff);
         button.setColour (juce::TextButton::buttonOnColourId, buttonOn);
-        button.setLookAndFeel (&look);
         button.setSize (80, 28);
     }
 
-    ~ButtonFixture() override { button.setLookAndFeel (nullptr); }
-
     juce::TextButton button { "OK" };
+    ScopedLook scopedLook { button, look };
 };
 
 using QxCLAF_MainButton = ButtonFixture;

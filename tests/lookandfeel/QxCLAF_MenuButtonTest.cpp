@@ -16,37 +16,21 @@ const juce::Colour frameFull (0xfff5f5f5);
 const juce::Colour pressed = black.overlaidWith (juce::Colour (0x60ffffff));
 const juce::Colour text (0xffcccccc);
 
-// The top row sits on the editor's black background.
-struct Backdrop : public juce::Component
-{
-    void paint (juce::Graphics& g) override { g.fillAll (black); }
-};
-
 class QxCLAF_MenuButtonTest : public ::testing::Test
 {
 protected:
-    QxCLAF_MenuButtonTest()
-    {
-        button.setLookAndFeel (&look);
-        backdrop.addAndMakeVisible (button);
-        setSize (57, 19);
-    }
+    QxCLAF_MenuButtonTest() { backdrop.hold (button, 57, 19); }
 
-    ~QxCLAF_MenuButtonTest() override { button.setLookAndFeel (nullptr); }
-
-    void setSize (int w, int h)
-    {
-        backdrop.setSize (w, h);
-        button.setBounds (0, 0, w, h);
-    }
+    void setSize (int w, int h) { backdrop.setSizeWith (button, w, h); }
 
     juce::Image render() { return renderComponent (backdrop); }
 
     QxCLAF_Base defaultLook; // resolves the typeface keys, as the editor's main look does
     ScopedDefaultLook scopedDefault { defaultLook };
     QxCLAF_MenuButton look;
-    Backdrop backdrop;
+    Backdrop backdrop { black }; // the top row sits on the editor's black background
     juce::TextButton button { "Menu" };
+    ScopedLook scopedLook { button, look };
 };
 
 // Every pixel of the one-pixel frame of a w x h button.

@@ -22,6 +22,7 @@ protected:
     const Colour text { 0xff00ff00 }, outline { 0xff1060f0 };
     HoverableNumbBox look;
     Slider box;
+    ScopedLook scopedLook { box, look };
 
     void SetUp() override
     {
@@ -32,18 +33,10 @@ protected:
         box.setColour (Slider::backgroundColourId, Colours::transparentBlack);
         box.setColour (Slider::textBoxTextColourId, text);
         box.setColour (Slider::textBoxOutlineColourId, outline);
-        box.setLookAndFeel (&look);
         box.setSize (W, H);
     }
 
-    void TearDown() override { box.setLookAndFeel (nullptr); }
-
-    Image render (const String& pngName)
-    {
-        auto image = kalmora_test::renderComponent (box);
-        kalmora_test::savePng (image, pngName);
-        return image;
-    }
+    Image render (const String& pngName) { return renderAndSave (box, pngName); }
 
     // The text as the box should show it: point height int (height x 0.48).
     Image expectedText (const String& s, int w, int h) const

@@ -7,14 +7,6 @@ using kalmora_test::coloursNear;
 
 namespace
 {
-// A panel that paints an opaque backdrop behind its button.
-struct Backdrop : public Component
-{
-    Colour colour;
-    explicit Backdrop (Colour c) : colour (c) {}
-    void paint (Graphics& g) override { g.fillAll (colour); }
-};
-
 constexpr int W = 120, H = 25;
 const Colour outlineColour { 0xfff5f5f5 };
 } // namespace
@@ -26,6 +18,7 @@ protected:
     QxCLAF_OutlinedFlatButton look;
     Backdrop backdrop { backdropColour };
     TextButton button { "Bypass" };
+    ScopedLook scopedLook { button, look };
 
     void SetUp() override
     {
@@ -33,20 +26,10 @@ protected:
         button.setColour (TextButton::buttonOnColourId, onColour);
         button.setColour (TextButton::textColourOffId, textOff);
         button.setColour (TextButton::textColourOnId, textOn);
-        button.setLookAndFeel (&look);
-        backdrop.setSize (W, H);
-        backdrop.addAndMakeVisible (button);
-        button.setBounds (backdrop.getLocalBounds());
+        backdrop.hold (button, W, H);
     }
 
-    void TearDown() override { button.setLookAndFeel (nullptr); }
-
-    Image render (const String& pngName)
-    {
-        auto image = kalmora_test::renderComponent (backdrop);
-        kalmora_test::savePng (image, pngName);
-        return image;
-    }
+    Image render (const String& pngName) { return renderAndSave (backdrop, pngName); }
 
     // The picture the look should give, drawn with the plain operations.
     Image expected (bool on, float outlineAlpha, float fontHeight) const

@@ -14,28 +14,12 @@ const juce::Colour panel (0xffeddc44); // the panels' colour, under their titles
 const juce::Colour underline (0xff202020);
 const juce::Colour text (0xff303030);
 
-struct Backdrop : public juce::Component
-{
-    void paint (juce::Graphics& g) override { g.fillAll (panel); }
-};
-
 class QxCLAF_PanelSectionLabelTest : public ::testing::Test
 {
 protected:
-    QxCLAF_PanelSectionLabelTest()
-    {
-        label.setLookAndFeel (&look);
-        backdrop.addAndMakeVisible (label);
-        setSize (200, 20);
-    }
+    QxCLAF_PanelSectionLabelTest() { backdrop.hold (label, 200, 20); }
 
-    ~QxCLAF_PanelSectionLabelTest() override { label.setLookAndFeel (nullptr); }
-
-    void setSize (int w, int h)
-    {
-        backdrop.setSize (w, h);
-        label.setBounds (0, 0, w, h);
-    }
+    void setSize (int w, int h) { backdrop.setSizeWith (label, w, h); }
 
     juce::Image render() { return renderComponent (backdrop); }
 
@@ -48,8 +32,9 @@ protected:
     QxCLAF_Base defaultLook;
     ScopedDefaultLook scopedDefault { defaultLook };
     QxCLAF_PanelSectionLabel look;
-    Backdrop backdrop;
+    Backdrop backdrop { panel };
     juce::Label label { {}, "MOD WAVE" };
+    ScopedLook scopedLook { label, look };
 };
 } // namespace
 

@@ -13,11 +13,6 @@ struct HoldableLook : public QxCLAF_RndRstButton
     bool isPressHeld (const Component&) const override { return held; }
 };
 
-struct Backdrop : public Component
-{
-    void paint (Graphics& g) override { g.fillAll (Colour (0xff202830)); }
-};
-
 const Colour backdropColour { 0xff202830 };
 const Colour outlineColour { 0xfff5f5f5 };
 constexpr int S = 100; // square, as the main view lays the edit buttons out
@@ -58,25 +53,16 @@ class QxCLAF_RndRstButtonTest : public ::testing::Test
 {
 protected:
     HoldableLook look;
-    Backdrop backdrop;
+    Backdrop backdrop { backdropColour };
     TextButton button;
+    ScopedLook scopedLook { button, look };
 
-    void SetUp() override
-    {
-        button.setLookAndFeel (&look);
-        backdrop.setSize (S, S);
-        backdrop.addAndMakeVisible (button);
-        button.setBounds (backdrop.getLocalBounds());
-    }
-
-    void TearDown() override { button.setLookAndFeel (nullptr); }
+    void SetUp() override { backdrop.hold (button, S, S); }
 
     Image render (const String& text, const String& pngName)
     {
         button.setButtonText (text);
-        auto image = kalmora_test::renderComponent (backdrop);
-        kalmora_test::savePng (image, pngName);
-        return image;
+        return renderAndSave (backdrop, pngName);
     }
 };
 
