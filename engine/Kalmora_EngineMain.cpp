@@ -1,6 +1,7 @@
 #include "engine/Kalmora_EngineMain.h"
 
 #include <cmath>
+#include <type_traits>
 
 #if JUCE_USE_SSE_INTRINSICS
  #include <xmmintrin.h>
@@ -26,6 +27,23 @@ inline void snapToZero (float& x) noexcept
 inline float unitRange (float value) noexcept
 {
     return juce::jlimit (0.0f, 1.0f, value);
+}
+
+// Calls fn with each run-time flag turned into a std::bool_constant, in order,
+// so that a block picks the loop compiled for its case.
+template <typename Fn>
+void withFlags (Fn&& fn)
+{
+    fn();
+}
+
+template <typename Fn, typename... Flags>
+void withFlags (Fn&& fn, bool flag, Flags... rest)
+{
+    if (flag)
+        withFlags ([&] (auto... tail) { fn (std::true_type {}, tail...); }, rest...);
+    else
+        withFlags ([&] (auto... tail) { fn (std::false_type {}, tail...); }, rest...);
 }
 
 // The LFO side of one fused-loop sample, as the tremolo computes it: advance and
@@ -360,61 +378,26 @@ void Kalmora_EngineMain::processSinglePass (const juce::dsp::AudioBlock<float>& 
 
     if (block.getNumChannels() == 1)
     {
-        if (mixing)
-            sampleHold ? runSinglePass<1, true, true, false> (channels, n, values)
-                       : runSinglePass<1, true, false, false> (channels, n, values);
-        else
-            sampleHold ? runSinglePass<1, false, true, false> (channels, n, values)
-                       : runSinglePass<1, false, false, false> (channels, n, values);
+        withFlags ([&] (auto mixingFlag, auto holdFlag)
+        {
+            runSinglePass<1, decltype (mixingFlag)::value, decltype (holdFlag)::value, false> (channels, n, values);
+        }, mixing, sampleHold);
+
         return;
     }
 
     const bool rightIsCopy = tremolo.width.getTargetValue() == 0.0f;
+    const bool vector = path == ProcessingPath::singlePassVector;
 
-   #if JUCE_USE_SSE_INTRINSICS
-    if (path == ProcessingPath::singlePassVector)
+    withFlags ([&] (auto mixingFlag, auto holdFlag, auto copyFlag)
     {
-        if (mixing)
-        {
-            if (sampleHold)
-                rightIsCopy ? runStereoVector<true, true, true> (channels, n, values)
-                            : runStereoVector<true, true, false> (channels, n, values);
-            else
-                rightIsCopy ? runStereoVector<true, false, true> (channels, n, values)
-                            : runStereoVector<true, false, false> (channels, n, values);
-        }
-        else
-        {
-            if (sampleHold)
-                rightIsCopy ? runStereoVector<false, true, true> (channels, n, values)
-                            : runStereoVector<false, true, false> (channels, n, values);
-            else
-                rightIsCopy ? runStereoVector<false, false, true> (channels, n, values)
-                            : runStereoVector<false, false, false> (channels, n, values);
-        }
+        constexpr bool m = decltype (mixingFlag)::value, h = decltype (holdFlag)::value, c = decltype (copyFlag)::value;
 
-        return;
-    }
-   #endif
-
-    if (mixing)
-    {
-        if (sampleHold)
-            rightIsCopy ? runSinglePass<2, true, true, true> (channels, n, values)
-                        : runSinglePass<2, true, true, false> (channels, n, values);
+        if (vector)
+            runStereoVector<m, h, c> (channels, n, values);
         else
-            rightIsCopy ? runSinglePass<2, true, false, true> (channels, n, values)
-                        : runSinglePass<2, true, false, false> (channels, n, values);
-    }
-    else
-    {
-        if (sampleHold)
-            rightIsCopy ? runSinglePass<2, false, true, true> (channels, n, values)
-                        : runSinglePass<2, false, true, false> (channels, n, values);
-        else
-            rightIsCopy ? runSinglePass<2, false, false, true> (channels, n, values)
-                        : runSinglePass<2, false, false, false> (channels, n, values);
-    }
+            runSinglePass<2, m, h, c> (channels, n, values);
+    }, mixing, sampleHold, rightIsCopy);
 }
 
 // One pass over the block doing, per sample, exactly what the stages do in turn:
