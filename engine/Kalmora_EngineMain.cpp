@@ -1,6 +1,7 @@
 #include "engine/Kalmora_EngineMain.h"
 
 #include <cmath>
+#include <type_traits>
 
 #if JUCE_USE_SSE_INTRINSICS
  #include <xmmintrin.h>
@@ -27,6 +28,102 @@ inline float unitRange (float value) noexcept
 {
     return juce::jlimit (0.0f, 1.0f, value);
 }
+
+// Calls fn with each run-time flag turned into a std::bool_constant, in order,
+// so that a block picks the loop compiled for its case.
+template <typename Fn>
+void withFlags (Fn&& fn)
+{
+    fn();
+}
+
+template <typename Fn, typename... Flags>
+void withFlags (Fn&& fn, bool flag, Flags... rest)
+{
+    if (flag)
+        withFlags ([&] (auto... tail) { fn (std::true_type {}, tail...); }, rest...);
+    else
+        withFlags ([&] (auto... tail) { fn (std::false_type {}, tail...); }, rest...);
+}
+
+// The LFO side of one fused-loop sample, as the tremolo computes it: advance and
+// wrap the phase accumulator, step the width ramp, derive the left and the right
+// phase and look the modulation up for both channels. The phase stays in a
+// register for the block; finish() hands it back to the LFO.
+template <bool sampleHold, bool rightIsCopy>
+class FusedModulation
+{
+public:
+    FusedModulation (QxTremoloPanner& tremoloToUse, int waveform, float phaseOffset) noexcept
+        : lfo (tremoloToUse.lfo),
+          table (lfo.waveTables[(size_t) (sampleHold ? 0 : waveform)]),
+          width (tremoloToUse.width),
+          phase (lfo.phase),
+          increment (lfo.phaseIncrement),
+          offset (phaseOffset),
+          settledWidth (width.getTargetValue()),
+          widthRamping (width.isSmoothing())
+    {
+    }
+
+    struct Values { float left = 0.0f, right = 0.0f; };
+
+    // withRight false (one channel) skips the right lookup; the ramp still moves.
+    template <bool withRight>
+    forcedinline Values next() noexcept
+    {
+        phase = phase + increment;
+
+        if (phase >= 1.0f)
+            phase = 0.0f;
+
+        float leftPhase = offset + phase;
+
+        if (leftPhase >= 1.0f)
+            leftPhase = leftPhase - 1.0f;
+
+        const float w = widthRamping ? width.getNextValue() : settledWidth;
+        Values mod;
+
+        if constexpr (sampleHold)
+            mod.left = lfo.sampleAndHoldAt (leftPhase);
+        else
+            mod.left = table.processSampleUnchecked (leftPhase);
+
+        if constexpr (withRight)
+        {
+            if constexpr (rightIsCopy)
+            {
+                mod.right = mod.left;
+            }
+            else if constexpr (sampleHold)
+            {
+                mod.right = 1.0f - mod.left;
+            }
+            else
+            {
+                float rightPhase = w + leftPhase;
+
+                if (rightPhase >= 1.0f)
+                    rightPhase = rightPhase - 1.0f;
+
+                mod.right = table.processSampleUnchecked (rightPhase);
+            }
+        }
+
+        return mod;
+    }
+
+    void finish() noexcept    { lfo.phase = phase; }
+
+private:
+    QxWaveTableLfo& lfo;
+    const juce::dsp::LookupTableTransform<float>& table;
+    juce::LinearSmoothedValue<float>& width;
+    float phase;
+    const float increment, offset, settledWidth;
+    const bool widthRamping;
+};
 } // namespace
 
 struct Kalmora_EngineMain::BlockValues
@@ -281,61 +378,26 @@ void Kalmora_EngineMain::processSinglePass (const juce::dsp::AudioBlock<float>& 
 
     if (block.getNumChannels() == 1)
     {
-        if (mixing)
-            sampleHold ? runSinglePass<1, true, true, false> (channels, n, values)
-                       : runSinglePass<1, true, false, false> (channels, n, values);
-        else
-            sampleHold ? runSinglePass<1, false, true, false> (channels, n, values)
-                       : runSinglePass<1, false, false, false> (channels, n, values);
+        withFlags ([&] (auto mixingFlag, auto holdFlag)
+        {
+            runSinglePass<1, decltype (mixingFlag)::value, decltype (holdFlag)::value, false> (channels, n, values);
+        }, mixing, sampleHold);
+
         return;
     }
 
     const bool rightIsCopy = tremolo.width.getTargetValue() == 0.0f;
+    const bool vector = path == ProcessingPath::singlePassVector;
 
-   #if JUCE_USE_SSE_INTRINSICS
-    if (path == ProcessingPath::singlePassVector)
+    withFlags ([&] (auto mixingFlag, auto holdFlag, auto copyFlag)
     {
-        if (mixing)
-        {
-            if (sampleHold)
-                rightIsCopy ? runStereoVector<true, true, true> (channels, n, values)
-                            : runStereoVector<true, true, false> (channels, n, values);
-            else
-                rightIsCopy ? runStereoVector<true, false, true> (channels, n, values)
-                            : runStereoVector<true, false, false> (channels, n, values);
-        }
-        else
-        {
-            if (sampleHold)
-                rightIsCopy ? runStereoVector<false, true, true> (channels, n, values)
-                            : runStereoVector<false, true, false> (channels, n, values);
-            else
-                rightIsCopy ? runStereoVector<false, false, true> (channels, n, values)
-                            : runStereoVector<false, false, false> (channels, n, values);
-        }
+        constexpr bool m = decltype (mixingFlag)::value, h = decltype (holdFlag)::value, c = decltype (copyFlag)::value;
 
-        return;
-    }
-   #endif
-
-    if (mixing)
-    {
-        if (sampleHold)
-            rightIsCopy ? runSinglePass<2, true, true, true> (channels, n, values)
-                        : runSinglePass<2, true, true, false> (channels, n, values);
+        if (vector)
+            runStereoVector<m, h, c> (channels, n, values);
         else
-            rightIsCopy ? runSinglePass<2, true, false, true> (channels, n, values)
-                        : runSinglePass<2, true, false, false> (channels, n, values);
-    }
-    else
-    {
-        if (sampleHold)
-            rightIsCopy ? runSinglePass<2, false, true, true> (channels, n, values)
-                        : runSinglePass<2, false, true, false> (channels, n, values);
-        else
-            rightIsCopy ? runSinglePass<2, false, false, true> (channels, n, values)
-                        : runSinglePass<2, false, false, false> (channels, n, values);
-    }
+            runSinglePass<2, m, h, c> (channels, n, values);
+    }, mixing, sampleHold, rightIsCopy);
 }
 
 // One pass over the block doing, per sample, exactly what the stages do in turn:
@@ -344,15 +406,12 @@ void Kalmora_EngineMain::processSinglePass (const juce::dsp::AudioBlock<float>& 
 template <int numChannels, bool mixing, bool sampleHold, bool rightIsCopy>
 void Kalmora_EngineMain::runSinglePass (float* const* channels, int numSamples, const BlockValues& v) noexcept
 {
-    auto& lfo = tremolo.lfo;
-    const auto& table = lfo.waveTables[(size_t) (sampleHold ? 0 : v.waveform)];
-
     const float pb0 = v.pre[0], pb1 = v.pre[1], pb2 = v.pre[2], pa1 = v.pre[3], pa2 = v.pre[4];
     const float sb0 = v.smooth[0], sb1 = v.smooth[1], sa1 = v.smooth[2];
     const float lb0 = v.low[0], lb1 = v.low[1], lb2 = v.low[2], la1 = v.low[3], la2 = v.low[4];
     const float hb0 = v.high[0], hb1 = v.high[1], hb2 = v.high[2], ha1 = v.high[3], ha2 = v.high[4];
     const float mix = v.mix, wetShare = v.wetShare, depth = v.depth, dryShare = v.dryShare;
-    const float master = v.master, offset = v.offset;
+    const float master = v.master;
 
     struct Memories { float pre1, pre2, sm1, low1, low2, high1, high2; };
     Memories mem[2];
@@ -389,59 +448,22 @@ void Kalmora_EngineMain::runSinglePass (float* const* channels, int numSamples, 
         return y;
     };
 
-    // The phase accumulator and a settled width live in registers for the block.
-    float phase = lfo.phase;
-    const float increment = lfo.phaseIncrement;
-    auto& width = tremolo.width;
-    const bool widthRamping = width.isSmoothing();
-    const float settledWidth = width.getTargetValue();
+    FusedModulation<sampleHold, rightIsCopy> modulation (tremolo, v.waveform, v.offset);
 
     float* __restrict left = channels[0];
     float* __restrict right = channels[numChannels - 1];
 
     for (int i = 0; i < numSamples; ++i)
     {
-        phase = phase + increment;
+        const auto mod = modulation.template next<numChannels == 2>();
 
-        if (phase >= 1.0f)
-            phase = 0.0f;
-
-        float leftPhase = offset + phase;
-
-        if (leftPhase >= 1.0f)
-            leftPhase = leftPhase - 1.0f;
-
-        const float w = widthRamping ? width.getNextValue() : settledWidth;
-        float rightPhase = w + leftPhase;
-
-        if (rightPhase >= 1.0f)
-            rightPhase = rightPhase - 1.0f;
-
-        float leftMod;
-
-        if constexpr (sampleHold)
-            leftMod = lfo.sampleAndHoldAt (leftPhase);
-        else
-            leftMod = table.processSampleUnchecked (leftPhase);
-
-        left[i] = processSample (left[i], leftMod, mem[0]);
+        left[i] = processSample (left[i], mod.left, mem[0]);
 
         if constexpr (numChannels == 2)
-        {
-            float rightMod;
-
-            if constexpr (rightIsCopy)
-                rightMod = leftMod;
-            else if constexpr (sampleHold)
-                rightMod = 1.0f - leftMod;
-            else
-                rightMod = table.processSampleUnchecked (rightPhase);
-
-            right[i] = processSample (right[i], rightMod, mem[1]);
-        }
+            right[i] = processSample (right[i], mod.right, mem[1]);
     }
 
-    lfo.phase = phase;
+    modulation.finish();
 
     for (int c = 0; c < numChannels; ++c)
     {
@@ -465,9 +487,6 @@ template <bool mixing, bool sampleHold, bool rightIsCopy>
 void Kalmora_EngineMain::runStereoVector (float* const* channels, int numSamples, const BlockValues& v) noexcept
 {
    #if JUCE_USE_SSE_INTRINSICS
-    auto& lfo = tremolo.lfo;
-    const auto& table = lfo.waveTables[(size_t) (sampleHold ? 0 : v.waveform)];
-
     const __m128 pb0 = _mm_set1_ps (v.pre[0]), pb1 = _mm_set1_ps (v.pre[1]), pb2 = _mm_set1_ps (v.pre[2]);
     const __m128 pa1 = _mm_set1_ps (v.pre[3]), pa2 = _mm_set1_ps (v.pre[4]);
     const __m128 sb0 = _mm_set1_ps (v.smooth[0]), sb1 = _mm_set1_ps (v.smooth[1]), sa1 = _mm_set1_ps (v.smooth[2]);
@@ -486,50 +505,17 @@ void Kalmora_EngineMain::runStereoVector (float* const* channels, int numSamples
     __m128 low1 = pair (fused.low[0].s1, fused.low[1].s1), low2 = pair (fused.low[0].s2, fused.low[1].s2);
     __m128 high1 = pair (fused.high[0].s1, fused.high[1].s1), high2 = pair (fused.high[0].s2, fused.high[1].s2);
 
-    float phase = lfo.phase;
-    const float increment = lfo.phaseIncrement;
-    const float offset = v.offset;
-    auto& width = tremolo.width;
-    const bool widthRamping = width.isSmoothing();
-    const float settledWidth = width.getTargetValue();
+    FusedModulation<sampleHold, rightIsCopy> modulation (tremolo, v.waveform, v.offset);
 
     float* __restrict left = channels[0];
     float* __restrict right = channels[1];
 
     for (int i = 0; i < numSamples; ++i)
     {
-        phase = phase + increment;
-
-        if (phase >= 1.0f)
-            phase = 0.0f;
-
-        float leftPhase = offset + phase;
-
-        if (leftPhase >= 1.0f)
-            leftPhase = leftPhase - 1.0f;
-
-        const float w = widthRamping ? width.getNextValue() : settledWidth;
-        float rightPhase = w + leftPhase;
-
-        if (rightPhase >= 1.0f)
-            rightPhase = rightPhase - 1.0f;
-
-        float leftMod, rightMod;
-
-        if constexpr (sampleHold)
-            leftMod = lfo.sampleAndHoldAt (leftPhase);
-        else
-            leftMod = table.processSampleUnchecked (leftPhase);
-
-        if constexpr (rightIsCopy)
-            rightMod = leftMod;
-        else if constexpr (sampleHold)
-            rightMod = 1.0f - leftMod;
-        else
-            rightMod = table.processSampleUnchecked (rightPhase);
+        const auto mod = modulation.template next<true>();
 
         const __m128 x = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
-        const __m128 m = _mm_unpacklo_ps (_mm_set_ss (leftMod), _mm_set_ss (rightMod));
+        const __m128 m = _mm_unpacklo_ps (_mm_set_ss (mod.left), _mm_set_ss (mod.right));
 
         const __m128 p = _mm_add_ps (_mm_mul_ps (x, pb0), pre1);
         pre1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, pb1), _mm_mul_ps (p, pa1)), pre2);
@@ -556,7 +542,7 @@ void Kalmora_EngineMain::runStereoVector (float* const* channels, int numSamples
         _mm_store_ss (right + i, _mm_shuffle_ps (y, y, _MM_SHUFFLE (1, 1, 1, 1)));
     }
 
-    lfo.phase = phase;
+    modulation.finish();
 
     const auto store = [] (__m128 pairOfValues, float& leftValue, float& rightValue) noexcept
     {
