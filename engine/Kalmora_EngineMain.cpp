@@ -62,7 +62,8 @@ public:
           increment (lfo.phaseIncrement),
           offset (phaseOffset),
           settledWidth (width.getTargetValue()),
-          widthRamping (width.isSmoothing())
+          widthRamping (width.isSmoothing()),
+          lastLeftPhase (lfo.getLastLeftPhase())
     {
     }
 
@@ -81,6 +82,9 @@ public:
 
         if (leftPhase >= 1.0f)
             leftPhase = leftPhase - 1.0f;
+
+        if constexpr (! sampleHold)
+            lastLeftPhase = leftPhase;
 
         const float w = widthRamping ? width.getNextValue() : settledWidth;
         Values mod;
@@ -114,7 +118,13 @@ public:
         return mod;
     }
 
-    void finish() noexcept    { lfo.phase = phase; }
+    void finish() noexcept
+    {
+        lfo.phase = phase;
+
+        if constexpr (! sampleHold)
+            lfo.followLeftPhase (lastLeftPhase);
+    }
 
 private:
     QxWaveTableLfo& lfo;
@@ -123,6 +133,7 @@ private:
     float phase;
     const float increment, offset, settledWidth;
     const bool widthRamping;
+    float lastLeftPhase;
 };
 } // namespace
 

@@ -84,6 +84,9 @@ void QxTremoloPanner::process (const juce::dsp::ProcessContextReplacing<float>& 
     auto* leftMod = modBlock.getChannelPointer (0);
     lfo.renderWave (leftPhases, leftMod, waveform, n);
 
+    if (waveform != QxWaveTableLfo::sampleAndHoldWaveform && n > 0)
+        lfo.followLeftPhase (leftPhases[n - 1]);
+
     if (numChannels == 2)
     {
         auto* rightMod = modBlock.getChannelPointer (1);

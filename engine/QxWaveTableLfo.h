@@ -58,12 +58,19 @@ public:
     // wraps into a new cycle.
     float sampleAndHoldAt (float leftPhase) noexcept
     {
-        if (leftPhase < lastSampleAndHoldPhase)
+        if (leftPhase < lastLeftPhase)
             sampleAndHold = randomGenerator.nextFloat();
 
-        lastSampleAndHoldPhase = leftPhase;
+        lastLeftPhase = leftPhase;
         return sampleAndHold;
     }
+
+    // The left phase of the last sample of a block that was not rendered as
+    // sample-and-hold. The wrap of the next waveform-7 sample is then judged
+    // against the sample just before it, so switching to waveform 7 in the
+    // middle of a cycle keeps the held value until the next cycle starts.
+    void followLeftPhase (float leftPhase) noexcept    { lastLeftPhase = leftPhase; }
+    float getLastLeftPhase() const noexcept            { return lastLeftPhase; }
 
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     float bpm = 120.0f;
@@ -81,7 +88,7 @@ public:
     std::array<juce::dsp::LookupTableTransform<float>, numWaveforms> waveTables;
 
 private:
-    float lastSampleAndHoldPhase = 0.0f;
+    float lastLeftPhase = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QxWaveTableLfo)
 };

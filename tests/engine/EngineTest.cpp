@@ -489,3 +489,58 @@ TEST (Engine, ParametersReachTheirParts)
     EXPECT_EQ (engine.getShelves().lowGain.getCurrentValue(), engine.getShelves().lowGain.getTargetValue());
     EXPECT_NEAR (engine.getShelves().lowGain.getCurrentValue(), std::pow (10.0f, -6.0f / 20.0f), 1e-6f);
 }
+
+TEST (Engine, SampleAndHoldDrawsOnlyWhereACycleStarts)
+{
+    // Quarter notes at 120 BPM and 32768 Hz: a phase increment of exactly 2^-14,
+    // so one cycle is 16384 samples, 256 blocks of 64, and the accumulator resets
+    // on the last sample of blocks 256, 512, 768, ...
+    using Path = Kalmora_EngineMain::ProcessingPath;
+
+    for (auto path : { Path::stageByStage, Path::singlePass, Path::singlePassVector })
+    {
+        Kalmora_EngineMain engine;
+        engine.setProcessingPath (path);
+        pushDefaults (engine);
+        engine.setParameterById ("tp_ratesync", 1.0f);
+        engine.setParameterById ("tp_rate", 11.5f / 21.0f);
+        engine.setParameterById ("tp_width", 0.6f);
+        engine.setParameterById ("lfo_wave", 7.0f);
+        engine.prepare ({ 32768.0, 64, 2 });
+        engine.getTremolo().lfo.randomGenerator.setSeed (99);
+
+        juce::Random reference (99);
+        const float first = reference.nextFloat();
+        const float second = reference.nextFloat();
+
+        juce::AudioBuffer<float> buffer (2, 64);
+        int block = 0;
+        const auto runTo = [&] (int lastBlock)
+        {
+            while (block < lastBlock)
+            {
+                fillConstant (buffer, 0.5f);
+                processBuffer (engine, buffer);
+                ++block;
+            }
+        };
+
+        runTo (255);
+        EXPECT_EQ (engine.getTremolo().lfo.sampleAndHold, 0.0f) << "nothing drawn before the first cycle ends";
+        runTo (256);
+        ASSERT_EQ (engine.getTremolo().lfo.sampleAndHold, first);
+
+        // Up to phase 0.9 of the second cycle, then the smooth bump across the
+        // start of the third cycle, back to sample-and-hold at phase 0.3.
+        runTo (486);
+        engine.setParameterById ("lfo_wave", 0.0f);
+        runTo (589);
+        engine.setParameterById ("lfo_wave", 7.0f);
+        runTo (590);
+        EXPECT_EQ (engine.getTremolo().lfo.sampleAndHold, first) << "no draw in the middle of a cycle";
+        runTo (767);
+        EXPECT_EQ (engine.getTremolo().lfo.sampleAndHold, first);
+        runTo (768);
+        EXPECT_EQ (engine.getTremolo().lfo.sampleAndHold, second) << "the next draw where the fourth cycle starts";
+    }
+}
