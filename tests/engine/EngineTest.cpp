@@ -544,3 +544,48 @@ TEST (Engine, SampleAndHoldDrawsOnlyWhereACycleStarts)
         EXPECT_EQ (engine.getTremolo().lfo.sampleAndHold, second) << "the next draw where the fourth cycle starts";
     }
 }
+
+TEST (Engine, TempoChangeWhilePlayingLocksWithTheIncrementOfTheBlockBefore)
+{
+    // The lock at a block's start multiplies the increment of the tempo before
+    // this block by the samples per beat of the new tempo; the block itself then
+    // runs at the new tempo's increment.
+    struct Case { double oldBpm, newBpm, ppq; };
+    const Case cases[] = { { 120.0, 90.0, 5.3 }, { 100.0, 150.0, 2.7 }, { 140.0, 70.0, 9.125 } };
+
+    for (const auto& c : cases)
+    {
+        ScriptedPlayHead playHead;
+        playHead.bpm = c.oldBpm;
+        playHead.playing = true;
+        playHead.ppq = 0.0;
+
+        Kalmora_EngineMain engine;
+        pushDefaults (engine);
+        engine.setParameterById ("tp_ratesync", 1.0f);
+        engine.setParameterById ("tp_rate", 11.5f / 21.0f);   // quarter notes
+        engine.prepare ({ 48000.0, 64, 2 });
+        engine.setPlayHead (&playHead);
+
+        juce::AudioBuffer<float> one (2, 1);
+        processBuffer (engine, one);
+
+        // Quarter notes: bpm / 60 Hz.
+        const auto quarterIncrement = [] (double bpm)
+        {
+            const float hz = 1.0f / (60.0f / (float) bpm * 4.0f * 0.25f);
+            return (float) ((double) hz / 48000.0);
+        };
+
+        playHead.bpm = c.newBpm;
+        playHead.ppq = c.ppq;
+        processBuffer (engine, one);
+
+        const float newSamplesPerBeat = (float) (48000.0 * 60.0 / c.newBpm);
+        const float x = quarterIncrement (c.oldBpm) * newSamplesPerBeat * (float) c.ppq;
+        const float expected = (x - std::floor (x)) + quarterIncrement (c.newBpm);
+
+        EXPECT_EQ (engine.getTremolo().lfo.phase, expected) << c.oldBpm << " to " << c.newBpm;
+        EXPECT_EQ (engine.getTremolo().lfo.samplesPerBeat, newSamplesPerBeat);
+    }
+}
