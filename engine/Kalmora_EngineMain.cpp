@@ -62,8 +62,7 @@ public:
           increment (lfo.phaseIncrement),
           offset (phaseOffset),
           settledWidth (width.getTargetValue()),
-          widthRamping (width.isSmoothing()),
-          lastLeftPhase (lfo.getLastLeftPhase())
+          widthRamping (width.isSmoothing())
     {
     }
 
@@ -74,8 +73,9 @@ public:
     forcedinline Values next() noexcept
     {
         phase = phase + increment;
+        const bool cycleStarts = phase >= 1.0f;
 
-        if (phase >= 1.0f)
+        if (cycleStarts)
             phase = 0.0f;
 
         float leftPhase = offset + phase;
@@ -83,14 +83,11 @@ public:
         if (leftPhase >= 1.0f)
             leftPhase = leftPhase - 1.0f;
 
-        if constexpr (! sampleHold)
-            lastLeftPhase = leftPhase;
-
         const float w = widthRamping ? width.getNextValue() : settledWidth;
         Values mod;
 
         if constexpr (sampleHold)
-            mod.left = lfo.sampleAndHoldAt (leftPhase);
+            mod.left = lfo.sampleAndHoldAt (cycleStarts);
         else
             mod.left = table.processSampleUnchecked (leftPhase);
 
@@ -118,13 +115,7 @@ public:
         return mod;
     }
 
-    void finish() noexcept
-    {
-        lfo.phase = phase;
-
-        if constexpr (! sampleHold)
-            lfo.followLeftPhase (lastLeftPhase);
-    }
+    void finish() noexcept    { lfo.phase = phase; }
 
 private:
     QxWaveTableLfo& lfo;
@@ -133,7 +124,6 @@ private:
     float phase;
     const float increment, offset, settledWidth;
     const bool widthRamping;
-    float lastLeftPhase;
 };
 } // namespace
 

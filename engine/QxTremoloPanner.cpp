@@ -77,15 +77,30 @@ void QxTremoloPanner::process (const juce::dsp::ProcessContextReplacing<float>& 
     auto* leftPhases = phaseBuffer.getWritePointer (0);
     auto* rightPhases = phaseBuffer.getWritePointer (1);
 
-    for (int i = 0; i < n; ++i)
-        leftPhases[i] = nextPhases (offset, rightPhases[i]);
-
     const int waveform = lfo.waveIndex.load (std::memory_order_relaxed);
     auto* leftMod = modBlock.getChannelPointer (0);
-    lfo.renderWave (leftPhases, leftMod, waveform, n);
 
-    if (waveform != QxWaveTableLfo::sampleAndHoldWaveform && n > 0)
-        lfo.followLeftPhase (leftPhases[n - 1]);
+    if (waveform == QxWaveTableLfo::sampleAndHoldWaveform)
+    {
+        // The held value changes where the accumulator resets, which only the
+        // phase step knows.
+        for (int i = 0; i < n; ++i)
+        {
+            bool cycleStarts = false;
+            leftPhases[i] = nextPhases (offset, rightPhases[i], cycleStarts);
+            leftMod[i] = lfo.sampleAndHoldAt (cycleStarts);
+        }
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            bool cycleStarts = false;
+            leftPhases[i] = nextPhases (offset, rightPhases[i], cycleStarts);
+        }
+
+        lfo.renderWave (leftPhases, leftMod, waveform, n);
+    }
 
     if (numChannels == 2)
     {

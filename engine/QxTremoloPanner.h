@@ -36,13 +36,15 @@ public:
     void updateSmoothingCoefficients() noexcept;
 
     // Advances the phase accumulator by one sample and returns the left phase;
-    // the right phase is written to rightPhase.
-    float nextPhases (float offset, float& rightPhase) noexcept
+    // the right phase is written to rightPhase, and cycleStarts tells whether
+    // the accumulator was reset to 0 on this sample.
+    float nextPhases (float offset, float& rightPhase, bool& cycleStarts) noexcept
     {
         auto& p = lfo.phase;
         p = p + lfo.phaseIncrement;
+        cycleStarts = p >= 1.0f;
 
-        if (p >= 1.0f)
+        if (cycleStarts)
             p = 0.0f;
 
         float left = offset + p;

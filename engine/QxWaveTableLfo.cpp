@@ -130,5 +130,5 @@ void QxWaveTableLfo::renderWave (const float* phases, float* output, int wavefor
     }
 
     for (int i = 0; i < numSamples; ++i)
-        output[i] = sampleAndHoldAt (phases[i]);
+        output[i] = sampleAndHoldAt (phases[i] == 0.0f);
 }

@@ -45,7 +45,9 @@ public:
     // Frequency in Hz of tempo division 0..21 (the caller checks the range).
     float getSyncedFrequency (int divisionIndex, float tempo) const noexcept;
 
-    // Waveform values for a buffer of phases in [0, 1].
+    // Waveform values for a buffer of phases in [0, 1]. For waveform 7 the
+    // phases are taken as accumulator phases (no offset): a cycle starts where a
+    // phase is exactly 0.
     void renderWave (const float* phases, float* output, int waveform, int numSamples) noexcept;
 
     // One table lookup (waveforms 0..6) at a phase in [0, 1].
@@ -54,23 +56,17 @@ public:
         return waveTables[(size_t) waveform].processSampleUnchecked (phaseToRead);
     }
 
-    // Waveform 7 at one left-channel phase: a new value is drawn where the phase
-    // wraps into a new cycle.
-    float sampleAndHoldAt (float leftPhase) noexcept
+    // Waveform 7 for one sample: a new value is drawn on the first sample of a
+    // cycle, the sample at which the phase accumulator was reset to 0. Nothing
+    // else starts a cycle: not a switch of waveform, a new phase offset, nor the
+    // song-position lock setting the phase.
+    float sampleAndHoldAt (bool cycleStarts) noexcept
     {
-        if (leftPhase < lastLeftPhase)
+        if (cycleStarts)
             sampleAndHold = randomGenerator.nextFloat();
 
-        lastLeftPhase = leftPhase;
         return sampleAndHold;
     }
-
-    // The left phase of the last sample of a block that was not rendered as
-    // sample-and-hold. The wrap of the next waveform-7 sample is then judged
-    // against the sample just before it, so switching to waveform 7 in the
-    // middle of a cycle keeps the held value until the next cycle starts.
-    void followLeftPhase (float leftPhase) noexcept    { lastLeftPhase = leftPhase; }
-    float getLastLeftPhase() const noexcept            { return lastLeftPhase; }
 
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     float bpm = 120.0f;
@@ -88,7 +84,5 @@ public:
     std::array<juce::dsp::LookupTableTransform<float>, numWaveforms> waveTables;
 
 private:
-    float lastLeftPhase = 0.0f;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QxWaveTableLfo)
 };

@@ -589,3 +589,44 @@ TEST (Engine, TempoChangeWhilePlayingLocksWithTheIncrementOfTheBlockBefore)
         EXPECT_EQ (engine.getTremolo().lfo.samplesPerBeat, newSamplesPerBeat);
     }
 }
+
+TEST (Engine, SampleAndHoldIgnoresALockThatSetsThePhaseBack)
+{
+    // Quarter notes at 120 BPM and 32768 Hz: a phase increment of 2^-14, one
+    // beat per cycle, 256 blocks of 64 samples per cycle. The host reports every
+    // block two samples behind, so each lock sets the phase a little back; the
+    // accumulator still resets only at the second sample of blocks 256, 512, ...
+    using Path = Kalmora_EngineMain::ProcessingPath;
+
+    for (auto path : { Path::stageByStage, Path::singlePass, Path::singlePassVector })
+    {
+        ScriptedPlayHead playHead;
+        playHead.bpm = 120.0;
+        playHead.playing = true;
+
+        Kalmora_EngineMain engine;
+        engine.setProcessingPath (path);
+        pushDefaults (engine);
+        engine.setParameterById ("tp_ratesync", 1.0f);
+        engine.setParameterById ("tp_rate", 11.5f / 21.0f);
+        engine.setParameterById ("tp_width", 0.3f);
+        engine.setParameterById ("lfo_wave", 7.0f);
+        engine.prepare ({ 32768.0, 64, 2 });
+        engine.setPlayHead (&playHead);
+        engine.getTremolo().lfo.randomGenerator.setSeed (5);
+
+        juce::Random reference (5);
+        const float held[] = { 0.0f, reference.nextFloat(), reference.nextFloat(), reference.nextFloat() };
+
+        juce::AudioBuffer<float> buffer (2, 64);
+
+        for (int block = 0; block < 3 * 256 + 10; ++block)
+        {
+            playHead.ppq = block / 256.0 - 2.0 / 16384.0;
+            fillConstant (buffer, 0.5f);
+            processBuffer (engine, buffer);
+
+            ASSERT_EQ (engine.getTremolo().lfo.sampleAndHold, held[block / 256]) << "block " << block;
+        }
+    }
+}

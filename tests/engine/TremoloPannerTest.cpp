@@ -325,3 +325,33 @@ TEST (TremoloPanner, WidthPutsTheRightPhaseAhead)
     processConstant (tremolo, buffer, 1.0f);
     EXPECT_NEAR (tremolo.width.getCurrentValue(), 0.5f - 512.0f * 0.5f / 2205.0f, 1e-5f);
 }
+
+TEST (TremoloPanner, SampleAndHoldDrawsWhereTheAccumulatorResets)
+{
+    // Quarter notes at 120 BPM and 32768 Hz: increment 2^-14, the accumulator
+    // resets on the last sample of every 256th block of 64. With an offset the
+    // left phase wraps elsewhere (at a quarter of the cycle for 0.75); the held
+    // value still changes only where the accumulator resets.
+    for (float offset : { 0.0f, 0.75f, 0.5f })
+    {
+        QxTremoloPanner t;
+        t.prepare ({ exactRate, 64, 2 });
+        t.lfo.tempoSync = true;
+        t.lfo.rate = 11.5f / 21.0f;
+        t.lfo.setWaveform (7.0f);
+        t.lfo.phaseOffset = offset;
+        t.lfo.randomGenerator.setSeed (21);
+        t.setWidth (0.5f);
+
+        juce::Random reference (21);
+        const float held[] = { 0.0f, reference.nextFloat(), reference.nextFloat() };
+
+        juce::AudioBuffer<float> buffer (2, 64);
+
+        for (int block = 1; block <= 2 * 256 + 100; ++block)
+        {
+            processConstant (t, buffer, 1.0f);
+            ASSERT_EQ (t.lfo.sampleAndHold, held[block / 256]) << "offset " << offset << " block " << block;
+        }
+    }
+}

@@ -164,3 +164,21 @@ TEST (WaveTableLfo, SyncedRateSelectsDivisions)
     lfo.updatePhaseIncrement();
     EXPECT_NEAR (lfo.phaseIncrement * 44100.0f, 1.5f, 1e-5f);
 }
+
+TEST (WaveTableLfo, RenderedSampleAndHoldDrawsWherePhasesStartACycle)
+{
+    QxWaveTableLfo lfo;
+    lfo.randomGenerator.setSeed (3);
+    juce::Random reference (3);
+    const float first = reference.nextFloat();
+    const float second = reference.nextFloat();
+
+    const float phases[] = { 0.5f, 0.75f, 0.0f, 0.25f, 0.125f, 0.9f, 0.0f, 0.5f };
+    const float expected[] = { 0.0f, 0.0f, first, first, first, first, second, second };
+    float out[8] {};
+
+    lfo.renderWave (phases, out, 7, 8);
+
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (out[i], expected[i]) << i;
+}
