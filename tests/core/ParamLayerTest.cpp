@@ -229,3 +229,22 @@ TEST_F (ParamLayer, EveryParameterTextCanBeAsked)
             EXPECT_TRUE (std::isfinite (p->getValueForText (p->getText (v, 32))));
         }
 }
+
+TEST_F (ParamLayer, RandomizeReseedsTheGeneratorEitherWay)
+{
+    // A seed set beforehand has no say: the generator is reseeded from the
+    // system first, for reset as well as for randomize.
+    for (const bool toDefault : { false, true })
+    {
+        SCOPED_TRACE (toDefault);
+        processor.random.setSeed (42);
+        processor.randomizeParams (toDefault);
+
+        juce::Random fromSeed (42);
+        if (! toDefault)
+            for (int i = 0; i < 6; ++i)
+                fromSeed.nextFloat(); // what six draws from seed 42 would have used
+
+        EXPECT_NE (processor.random.nextInt(), fromSeed.nextInt());
+    }
+}
