@@ -230,6 +230,27 @@ TEST_F (ParamLayer, EveryParameterTextCanBeAsked)
         }
 }
 
+// Hosts get the normalised position with two decimals, for every parameter,
+// whatever its own range; the host's text box still reads values in the range.
+TEST_F (ParamLayer, HostTextIsTheNormalisedValueWithTwoDecimals)
+{
+    struct Case { int index; float normalised; const char* text; };
+    const Case cases[] = {
+        { 0, 3.0f / 7.0f, "0.43" }, { 0, 1.0f, "1.00" }, { 0, 0.0f, "0.00" },
+        { 3, 0.5f, "0.50" },        { 5, 0.333f, "0.33" }, { 9, 0.75f, "0.75" },
+        { 10, 1.0f, "1.00" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* p = processor.getParameters()[c.index];
+        EXPECT_EQ (p->getText (c.normalised, 1024), juce::String (c.text)) << c.index;
+    }
+
+    EXPECT_EQ (processor.getParameters()[3]->getText (0.5f, 3), juce::String ("0.5"));
+    EXPECT_FLOAT_EQ (processor.getParameters()[0]->getValueForText ("7"), 1.0f);
+}
+
 TEST_F (ParamLayer, RandomizeReseedsTheGeneratorEitherWay)
 {
     // A seed set beforehand has no say: the generator is reseeded from the
