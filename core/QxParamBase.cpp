@@ -1,6 +1,21 @@
 #include "core/QxParamBase.h"
 
 #include <cmath>
+#include <functional>
+
+namespace
+{
+// Hosts show a parameter's value as its normalised position with two decimals
+// ("0.43" for waveform 3, "0.50" for a centred gain), whatever its own range.
+std::function<juce::String (float, int)> normalisedText (juce::NormalisableRange<float> range)
+{
+    return [range] (float value, int maximumLength)
+    {
+        const juce::String text (range.convertTo0to1 (value), 2);
+        return maximumLength > 0 ? text.substring (0, maximumLength) : text;
+    };
+}
+} // namespace
 
 QxParamBase::QxParamBase()
     : undoManager (std::make_unique<juce::UndoManager>()),
@@ -40,7 +55,8 @@ void QxParamBase::createParameters()
                                                                             name,
                                                                             paramTable->rangeAt (i),
                                                                             defaultValue,
-                                                                            Attributes().withLabel (name)));
+                                                                            Attributes().withLabel (name)
+                                                                                .withStringFromValueFunction (normalisedText (paramTable->rangeAt (i)))));
         valueTreeState->addParameterListener (id, this);
         paramIds.set (i, id);
         parameterChanged (id, defaultValue);

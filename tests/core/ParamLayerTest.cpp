@@ -229,3 +229,43 @@ TEST_F (ParamLayer, EveryParameterTextCanBeAsked)
             EXPECT_TRUE (std::isfinite (p->getValueForText (p->getText (v, 32))));
         }
 }
+
+// Hosts get the normalised position with two decimals, for every parameter,
+// whatever its own range; the host's text box still reads values in the range.
+TEST_F (ParamLayer, HostTextIsTheNormalisedValueWithTwoDecimals)
+{
+    struct Case { int index; float normalised; const char* text; };
+    const Case cases[] = {
+        { 0, 3.0f / 7.0f, "0.43" }, { 0, 1.0f, "1.00" }, { 0, 0.0f, "0.00" },
+        { 3, 0.5f, "0.50" },        { 5, 0.333f, "0.33" }, { 9, 0.75f, "0.75" },
+        { 10, 1.0f, "1.00" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* p = processor.getParameters()[c.index];
+        EXPECT_EQ (p->getText (c.normalised, 1024), juce::String (c.text)) << c.index;
+    }
+
+    EXPECT_EQ (processor.getParameters()[3]->getText (0.5f, 3), juce::String ("0.5"));
+    EXPECT_FLOAT_EQ (processor.getParameters()[0]->getValueForText ("7"), 1.0f);
+}
+
+TEST_F (ParamLayer, RandomizeReseedsTheGeneratorEitherWay)
+{
+    // A seed set beforehand has no say: the generator is reseeded from the
+    // system first, for reset as well as for randomize.
+    for (const bool toDefault : { false, true })
+    {
+        SCOPED_TRACE (toDefault);
+        processor.random.setSeed (42);
+        processor.randomizeParams (toDefault);
+
+        juce::Random fromSeed (42);
+        if (! toDefault)
+            for (int i = 0; i < 6; ++i)
+                fromSeed.nextFloat(); // what six draws from seed 42 would have used
+
+        EXPECT_NE (processor.random.nextInt(), fromSeed.nextInt());
+    }
+}

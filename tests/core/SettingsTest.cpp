@@ -268,3 +268,31 @@ TEST_F (Settings, AChosenFolderIsSavedAtDestruction)
     KalmoraAudioProcessor next;
     EXPECT_EQ (next.getPresetFolder(), juce::String ("/chosen/folder"));
 }
+
+TEST_F (Settings, AbsentKeysTakeTheirDefaultsOneByOne)
+{
+    struct Case { const char* values; std::pair<int, int> size; bool defaultFolder; };
+    const Case cases[] = {
+        { "<VALUE name=\"window_width\" val=\"900\"/>", { 900, 222 }, true },
+        { "<VALUE name=\"window_height\" val=\"300\"/>", { 718, 222 }, true },
+        { "<VALUE name=\"presetLocation\" val=\"/p/q\"/>", { 718, 222 }, false },
+        { "<VALUE name=\"Window_Width\" val=\"900\"/><VALUE name=\"PRESETLOCATION\" val=\"/p/q\"/>", { 718, 222 }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.values);
+        writeRaw (juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>") + c.values + "</PROPERTIES>\n");
+        {
+            KalmoraAudioProcessor p;
+            EXPECT_EQ (p.getWindowSize(), c.size);
+            EXPECT_EQ (p.getPresetFolder(), c.defaultFolder ? defaultPresetFolder() : juce::String ("/p/q"));
+        }
+
+        // Written back: the three keys with what the instance held.
+        const auto stored = storedValues();
+        EXPECT_EQ (stored["window_width"], juce::String (c.size.first));
+        EXPECT_EQ (stored["window_height"], juce::String (c.size.second));
+        EXPECT_EQ (stored["presetLocation"], c.defaultFolder ? defaultPresetFolder() : juce::String ("/p/q"));
+    }
+}

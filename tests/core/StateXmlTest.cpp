@@ -435,3 +435,139 @@ TEST (StateXml, PresetFileFormAndReading)
 
     dir.deleteRecursively();
 }
+
+TEST (StateXml, EscapingTableOfPresetNames)
+{
+    // One character per row, written inside the preset name; the expected text is
+    // what the state's text rules make of it.
+    struct Case { const char32_t* name; const char* written; };
+    const Case cases[] = {
+        { U"\x01", "&#1;" },          { U"\x1f", "&#31;" },        { U"\n", "&#10;" },
+        { U"\r", "&#13;" },           { U"\t", "&#9;" },           { U"\x7f", "&#127;" },
+        { U"^", "&#94;" },            { U"`", "&#96;" },           { U"&", "&amp;" },
+        { U"\"", "&quot;" },          { U"<", "&lt;" },            { U">", "&gt;" },
+        { U"\x80", "&#128;" },        { U"\u00fc", "&#252;" },     { U"\u20ac", "&#8364;" },
+        { U"\U0001f3b5", "&#127925;" },
+        { U"'", "'" },                { U"\\", "\\" },             { U"~{|}", "~{|}" },
+        { U"a Z 0 9 . , ; : - ( ) _ + = ? ! $ # @ [ ] / * %", "a Z 0 9 . , ; : - ( ) _ + = ? ! $ # @ [ ] / * %" },
+    };
+
+    for (const auto& c : cases)
+    {
+        KalmoraAudioProcessor p;
+        p.setPresetName (utf32 (c.name));
+        juce::MemoryBlock chunk;
+        p.getStateInformation (chunk);
+        const auto expected = std::string ("presetName=\"") + c.written + "\" lastPresetFolder=";
+        EXPECT_NE (chunkText (chunk).find (expected), std::string::npos) << c.written << "\n" << chunkText (chunk);
+
+        // The escaped text reads back as the original character.
+        KalmoraAudioProcessor q;
+        q.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        EXPECT_EQ (q.getPresetName(), utf32 (c.name)) << c.written;
+    }
+}
+
+TEST (StateXml, ThePresetFileTextOfTheDefaultState)
+{
+    // Declaration, an empty line, then the element: before an attribute, once
+    // those already on the line take more than 60 characters, a new line indented
+    // by the tag length plus one. CR LF after every line.
+    //   line 1 attributes: 18 + 20 + 20 + 13 = 71 characters
+    //   line 2: 14 + 15 + 14 + 16 + 13 = 72
+    //   line 3: 13 + 17 + 18 + 16 = 64
+    const std::string expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+        "\r\n"
+        "<KALMORA pluginVersion=\"1\" presetName=\"Preset\" lastPresetFolder=\"\" lfo_wave=\"0\"\r\n"
+        "         lfo_phase=\"0\" lfo_smooth=\"0\" tp_rate=\"0.5\" tp_ratesync=\"0\" tp_depth=\"1\"\r\n"
+        "         tp_width=\"0\" filter_low=\"0.5\" filter_high=\"0.5\" mastervol=\"0.5\"\r\n"
+        "         bypass=\"0\"/>\r\n";
+
+    KalmoraAudioProcessor p;
+    const auto dir = juce::File::createTempFile ("presettext");
+    ASSERT_TRUE (dir.createDirectory());
+    const auto file = dir.getChildFile ("Default.qxpreset");
+
+    ASSERT_TRUE (p.createStateXml().writeTo (file));
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    EXPECT_EQ (std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()), expected);
+
+    // Written through a temporary file: nothing else is left in the folder.
+    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+    auto read = QxStateXml::readPresetFile (file);
+    ASSERT_NE (read, nullptr);
+    KalmoraAudioProcessor q;
+    q.setParamValue (5, 0.25f);
+    q.setPresetName ("other");
+    q.loadStateXml (read.get());
+    EXPECT_EQ (allNormalised (q), allNormalised (p));
+    EXPECT_EQ (q.getPresetName(), juce::String ("Preset"));
+
+    dir.deleteRecursively();
+}
+
+TEST (StateXml, FillStateXmlOverwritesAttributesInPlace)
+{
+    KalmoraAudioProcessor p;
+    p.setParamValue (0, 3.0f / 7.0f);
+    p.setParamValue (10, 1.0f);
+
+    juce::XmlElement e ("KALMORA");
+    e.setAttribute ("tp_depth", "stale");
+    e.setAttribute ("pluginVersion", "9");
+    p.fillStateXml (&e);
+
+    // The two attributes that were there keep their places and get new values;
+    // the others follow in their order.
+    const char* order[] = { "tp_depth", "pluginVersion", "presetName", "lastPresetFolder", "lfo_wave", "lfo_phase",
+                            "lfo_smooth", "tp_rate", "tp_ratesync", "tp_width", "filter_low", "filter_high",
+                            "mastervol", "bypass" };
+    ASSERT_EQ (e.getNumAttributes(), 14);
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ (e.getAttributeName (i), juce::String (order[i])) << i;
+
+    EXPECT_EQ (e.getStringAttribute ("tp_depth"), juce::String ("1"));
+    EXPECT_EQ (e.getStringAttribute ("pluginVersion"), juce::String ("1"));
+    EXPECT_EQ (e.getStringAttribute ("lfo_wave"), juce::String ("0.42857143282890319824"));
+    EXPECT_EQ (e.getStringAttribute ("bypass"), juce::String ("1"));
+}
+
+TEST (StateXml, PluginVersionIsNotRead)
+{
+    KalmoraAudioProcessor p;
+    const auto chunk = chunkFor ("<KALMORA pluginVersion=\"7.5\" presetName=\"v\" lastPresetFolder=\"/x/y.qxpreset\""
+                                 " tp_depth=\"0.5\" other=\"1\"/>");
+    p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    juce::MemoryBlock written;
+    p.getStateInformation (written);
+    const auto text = chunkText (written);
+    EXPECT_EQ (text.rfind ("<KALMORA pluginVersion=\"1\" presetName=\"v\" lastPresetFolder=\"/x/y.qxpreset\" ", 0), 0u) << text;
+    EXPECT_EQ (text.find ("other"), std::string::npos);
+}
+
+TEST (StateXml, AnElementWithoutParameterAttributesSetsEveryParameterToZero)
+{
+    for (const char* text : { "<KALMORA/>", "<Kalmora lfo_wave=\"\" lfo_phase=\"x\" tp_rate=\" \" bypass=\"on\"/>" })
+    {
+        SCOPED_TRACE (text);
+        KalmoraAudioProcessor p;
+        for (int i = 0; i <= 10; ++i)
+            p.setParamValue (i, 0.8f);
+        p.setPresetName ("before");
+        p.setCurrentPresetFile ("/before.qxpreset");
+
+        const auto chunk = chunkFor (text);
+        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+        // Zero is the start of every range, not the default.
+        for (auto* param : p.getParameters())
+            EXPECT_EQ (param->getValue(), 0.0f) << param->getName (32);
+
+        EXPECT_EQ (p.getPresetName(), juce::String());
+        EXPECT_EQ (p.getCurrentPresetFile(), juce::String());
+    }
+}

@@ -120,3 +120,31 @@ TEST (UndoGrouping, ChangesFromAnotherThreadRestartTheTimerThroughTheMessageThre
 
     EXPECT_TRUE (restarted);
 }
+
+TEST (UndoGrouping, TimerZeroClosesTheStepAndOtherIdsDoNothing)
+{
+    KalmoraAudioProcessor p;
+
+    // The editor's 300 ms restart is replaced by the next change's 50 ms.
+    p.startTimer (KalmoraAudioProcessor::undoTimerId, 300);
+    p.setParamValue (5, 0.3f);
+    EXPECT_TRUE (p.isTimerRunning (KalmoraAudioProcessor::undoTimerId));
+    EXPECT_EQ (p.getTimerInterval (KalmoraAudioProcessor::undoTimerId), 50);
+    EXPECT_GT (p.undoManager->getNumActionsInCurrentTransaction(), 0);
+
+    p.timerCallback (1);
+    EXPECT_GT (p.undoManager->getNumActionsInCurrentTransaction(), 0);
+    EXPECT_TRUE (p.isTimerRunning (KalmoraAudioProcessor::undoTimerId));
+
+    p.timerCallback (KalmoraAudioProcessor::undoTimerId);
+    EXPECT_EQ (p.undoManager->getNumActionsInCurrentTransaction(), 0);
+    EXPECT_FALSE (p.isTimerRunning (KalmoraAudioProcessor::undoTimerId));
+
+    // The next change opens a second step.
+    p.setParamValue (5, 0.6f);
+    p.timerCallback (KalmoraAudioProcessor::undoTimerId);
+    p.undo();
+    EXPECT_FLOAT_EQ (depthOf (p), 0.3f);
+    p.undo();
+    EXPECT_FLOAT_EQ (depthOf (p), 1.0f);
+}
