@@ -123,6 +123,29 @@ TEST_F (Mirrowel_CLAF_LogoLabelTest, OtherTextsKeepTheContextsFont)
     EXPECT_TRUE (inkMatches (pixelBounds (image, image.getBounds(), differsFrom (black)), expected));
 }
 
+TEST_F (Mirrowel_CLAF_LogoLabelTest, OtherTextsStillTakeTheLabelsColourAndJustification)
+{
+    // "kalmora" is not the name: drawn in the context's font, but in the
+    // label's text colour and at the label's justification.
+    label.setText ("kalmora", juce::dontSendNotification);
+
+    for (const juce::Justification justification : { juce::Justification::bottomRight, juce::Justification::centred })
+    {
+        auto image = blankImage (240, 60, black);
+        {
+            juce::Graphics g (image);
+            g.setFont (robotoBold (33.0f));
+            label.setJustificationType (justification);
+            look.drawLabel (g, label);
+        }
+        savePng (image, "Mirrowel_CLAF_LogoLabel_other_text_" + juce::String (justification.getFlags()));
+
+        EXPECT_GT (countPixels (image, image.getBounds(), nameColour), 20);
+        const auto expected = fittedTextBounds (robotoBold (33.0f), "kalmora", { 0, 0, 240, 60 }, justification, 1, 0.3f);
+        EXPECT_TRUE (inkMatches (pixelBounds (image, image.getBounds(), differsFrom (black)), expected));
+    }
+}
+
 TEST_F (Mirrowel_CLAF_LogoLabelTest, NoBackgroundOrBorder)
 {
     label.setText ({}, juce::dontSendNotification);

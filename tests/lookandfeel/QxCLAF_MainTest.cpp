@@ -137,6 +137,43 @@ TEST_F (QxCLAF_MainFixture, SeparatorIsOneRowAtThirtyPercentBetweenFiveAndWidthL
     }
 }
 
+TEST_F (QxCLAF_MainFixture, SeparatorIgnoresTheItemsColourAndItsFlags)
+{
+    // A separator is the look's text colour at alpha 0.3 (4C) on one row,
+    // whatever colour the item carries and whether it is highlighted or ticked.
+    Item plain;
+    plain.separator = true;
+    const auto reference = drawItem (200, 7, plain);
+
+    const juce::Colour own (0xffe04040);
+    Item coloured = plain;
+    coloured.colour = &own;
+    coloured.highlighted = true;
+    coloured.ticked = true;
+    coloured.active = false;
+    const auto image = drawItem (200, 7, coloured);
+    savePng (image, "QxCLAF_Main_separator_flags");
+
+    EXPECT_TRUE (imagesEqual (reference, image));
+    EXPECT_TRUE (coloursNear (image.getPixelAt (100, 3), menuBackground.overlaidWith (menuText.withAlpha ((juce::uint8) 0x4c)), 2));
+    EXPECT_EQ (countPixels (image, image.getBounds(), menuHighlight, 8), 0);
+}
+
+TEST_F (QxCLAF_MainFixture, TickOfAHighlightedItemIsInTheHighlightedTextColour)
+{
+    Item item;
+    item.text = {};
+    item.ticked = true;
+    item.highlighted = true;
+    const auto image = drawItem (300, 60, item);
+    savePng (image, "QxCLAF_Main_item_ticked_highlighted");
+
+    // Icon column 4 .. 37 at this size: dark tick on the light fill.
+    const juce::Rectangle<int> iconColumn (0, 0, 38, 60);
+    EXPECT_GT (countPixels (image, iconColumn, menuHighlightText), 20);
+    EXPECT_EQ (countPixels (image, iconColumn, menuText, 2), 0);
+}
+
 TEST_F (QxCLAF_MainFixture, HighlightFillsTheItemLessOneAndOnePercentOfItsWidth)
 {
     Item item;
