@@ -534,6 +534,43 @@ TEST_F (QxCLAF_MainFixture, AlertBoxBackgroundAndSheenWithoutOutline)
             << p.x << ", " << p.y;
 }
 
+TEST_F (QxCLAF_MainFixture, SheenIsWhiteAtAlpha11ThroughTruncatedCorners)
+{
+    // White at 0.07: truncate (0.07 x 255.996) = 17 = 11 (the rounded alpha would be 12).
+    ScopedMonitor monitor;
+    setEditorColours (look);
+
+    struct Case { int w, h; float topRight, bottomRight; };
+    for (const auto c : { Case { 300, 150, 165.0f, 30.0f },
+                          Case { 333, 120, 183.0f, 33.0f },    // trunc (183.15), trunc (33.3)
+                          Case { 219, 90, 120.0f, 21.0f } })  // trunc (120.45), trunc (21.9)
+    {
+        SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h));
+        juce::AlertWindow window ({}, {}, juce::MessageBoxIconType::NoIcon);
+        window.setSize (c.w, c.h);
+
+        auto image = blankImage (c.w, c.h);
+        RecordingRenderer renderer (image);
+        {
+            juce::Graphics g (renderer);
+            juce::TextLayout layout;
+            look.drawAlertBox (g, window, window.getLocalBounds(), layout);
+        }
+
+        ASSERT_FALSE (renderer.paths.empty());
+        const auto& sheen = renderer.paths.back();
+        EXPECT_EQ (renderer.colours.back(), juce::Colour (0x11ffffff));
+
+        juce::Path expected;
+        expected.addTriangle (0.0f, 0.0f, c.topRight, 0.0f, c.bottomRight, (float) c.h);
+        expected.addTriangle (0.0f, 0.0f, c.bottomRight, (float) c.h, 0.0f, (float) c.h);
+        EXPECT_EQ (sheen.getBounds(), expected.getBounds());
+        for (const auto p : { juce::Point<float> (c.topRight - 0.5f, 0.25f), juce::Point<float> (c.bottomRight - 0.5f, (float) c.h - 0.25f),
+                              juce::Point<float> (c.topRight + 0.5f, 0.25f), juce::Point<float> (c.bottomRight + 0.5f, (float) c.h - 0.25f) })
+            EXPECT_EQ (sheen.contains (p), expected.contains (p)) << p.toString();
+    }
+}
+
 TEST_F (QxCLAF_MainFixture, PresetFolderMessageWithTheEditorsColours)
 {
     ScopedMonitor monitor;

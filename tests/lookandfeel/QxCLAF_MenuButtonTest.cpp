@@ -75,6 +75,58 @@ TEST_F (QxCLAF_MenuButtonTest, FrameAndFillFollowTheMouseState)
     }
 }
 
+namespace
+{
+// Records the colour of every rectangle fill, as the renderer gets it.
+class RectFillRecorder : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    explicit RectFillRecorder (const juce::Image& image) : juce::LowLevelGraphicsSoftwareRenderer (image) {}
+
+    void fillRect (const juce::Rectangle<int>& r, bool replace) override
+    {
+        fills.push_back ({ r.toFloat(), stack->fillType.colour });
+        juce::LowLevelGraphicsSoftwareRenderer::fillRect (r, replace);
+    }
+
+    void fillRectList (const juce::RectangleList<float>& list) override
+    {
+        fills.push_back ({ list.getBounds(), stack->fillType.colour });
+        juce::LowLevelGraphicsSoftwareRenderer::fillRectList (list);
+    }
+
+    struct Fill { juce::Rectangle<float> area; juce::Colour colour; };
+    std::vector<Fill> fills;
+};
+} // namespace
+
+TEST_F (QxCLAF_MenuButtonTest, FillAndFrameColoursAreStoredExactly)
+{
+    // Pressed fill 60FFFFFF over the bounds; frame F5F5F5 at alpha 1.0 (FF) or
+    // 0.5 (truncate (0.5 x 255.996) = 7F, not the rounded 80), along the bounds.
+    struct Case { bool over, down; std::vector<juce::uint32> colours; };
+    for (const auto& c : { Case { false, false, { 0x7ff5f5f5 } },
+                           Case { true, false, { 0xfff5f5f5 } },
+                           Case { true, true, { 0x60ffffff, 0xfff5f5f5 } },
+                           Case { false, true, { 0x60ffffff, 0x7ff5f5f5 } } })
+    {
+        SCOPED_TRACE (juce::String ((int) c.over) + " " + juce::String ((int) c.down));
+        auto image = blankImage (57, 19);
+        RectFillRecorder recorder (image);
+        {
+            juce::Graphics g (recorder);
+            look.drawButtonBackground (g, button, juce::Colours::red, c.over, c.down);
+        }
+
+        ASSERT_EQ (recorder.fills.size(), c.colours.size());
+        for (size_t i = 0; i < c.colours.size(); ++i)
+        {
+            EXPECT_EQ (recorder.fills[i].colour, juce::Colour (c.colours[i])) << i;
+            EXPECT_EQ (recorder.fills[i].area, juce::Rectangle<float> (0.0f, 0.0f, 57.0f, 19.0f)) << i;
+        }
+    }
+}
+
 TEST_F (QxCLAF_MenuButtonTest, TextIsLightGreyInEveryStateAndIgnoresColourIds)
 {
     setSize (200, 60); // large enough for whole pixels of text
