@@ -239,3 +239,27 @@ TEST_F (QxCLAF_KnobTest, ColoursAreReadAtEveryPaint)
     EXPECT_TRUE (coloursNear (pixelAt (image, centre.x, centre.y), newThumb.brighter (0.2f)));
     EXPECT_TRUE (coloursNear (pixelAtAngle (image, centre, 1.5f * pi, 0.965f * r), newRing));
 }
+
+TEST_F (QxCLAF_KnobTest, AnotherHeightAloneAlsoRebuilds)
+{
+    Image image (Image::ARGB, W, 320, true);
+
+    auto drawWithHeight = [&] (int height)
+    {
+        image.clear (image.getBounds());
+        Graphics g (image);
+        rig.look.drawRotarySlider (g, 0, 0, W, height, 0.0f, KnobRig<QxCLAF_Knob>::startAngle,
+                                   KnobRig<QxCLAF_Knob>::endAngle, rig.slider);
+    };
+
+    // Height 300: radius 111, centre y 120, so at nine o'clock the ring spans x 9 .. 16.77.
+    drawWithHeight (H);
+    EXPECT_TRUE (coloursNear (image.getPixelAt (12, 120), ringColour));
+    EXPECT_EQ (image.getPixelAt (6, 124).getAlpha(), 0);
+
+    // Height 310, same width: radius 114.7, centre y 124, ring x 5.3 .. 13.33.
+    drawWithHeight (310);
+    savePng (image, "QxCLAF_Knob_cache_other_height");
+    EXPECT_TRUE (coloursNear (image.getPixelAt (7, 124), ringColour));
+    EXPECT_EQ (image.getPixelAt (15, 124).getAlpha(), 0);
+}
