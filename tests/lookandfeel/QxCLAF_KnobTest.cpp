@@ -239,3 +239,69 @@ TEST_F (QxCLAF_KnobTest, ColoursAreReadAtEveryPaint)
     EXPECT_TRUE (coloursNear (pixelAt (image, centre.x, centre.y), newThumb.brighter (0.2f)));
     EXPECT_TRUE (coloursNear (pixelAtAngle (image, centre, 1.5f * pi, 0.965f * r), newRing));
 }
+
+TEST_F (QxCLAF_KnobTest, AnotherHeightAloneAlsoRebuilds)
+{
+    Image image (Image::ARGB, W, 320, true);
+
+    auto drawWithHeight = [&] (int height)
+    {
+        image.clear (image.getBounds());
+        Graphics g (image);
+        rig.look.drawRotarySlider (g, 0, 0, W, height, 0.0f, KnobRig<QxCLAF_Knob>::startAngle,
+                                   KnobRig<QxCLAF_Knob>::endAngle, rig.slider);
+    };
+
+    // Height 300: radius 111, centre y 120, so at nine o'clock the ring spans x 9 .. 16.77.
+    drawWithHeight (H);
+    EXPECT_TRUE (coloursNear (image.getPixelAt (12, 120), ringColour));
+    EXPECT_EQ (image.getPixelAt (6, 124).getAlpha(), 0);
+
+    // Height 310, same width: radius 114.7, centre y 124, ring x 5.3 .. 13.33.
+    drawWithHeight (310);
+    savePng (image, "QxCLAF_Knob_cache_other_height");
+    EXPECT_TRUE (coloursNear (image.getPixelAt (7, 124), ringColour));
+    EXPECT_EQ (image.getPixelAt (15, 124).getAlpha(), 0);
+}
+
+TEST_F (QxCLAF_KnobTest, CapShadowBelowTheDiscs)
+{
+    // The ring's bounds are 222 wide, so the outer disc is 0.84 x 222 = 186.48
+    // across and the cap 0.96 x 186.48 = 179.02, both centred on (120, 120).
+    // The shadow: the cap's circle reduced by 0.03 x 179.02 on every side,
+    // black at alpha 0.45 (73), blur radius 4, offset (int (17.9), int (26.85)) = (17, 26).
+    rig.slider.setName ({});
+    const auto image = rig.render (0.5, "QxCLAF_Knob_shadow");
+
+    const auto capSide = 0.96f * 0.84f * 222.0f;
+    const auto cap = Rectangle<float> (capSide, capSide).withCentre (centre);
+
+    const auto expected = paintImage (W, H, [&] (Graphics& g)
+    {
+        Path shadowShape;
+        shadowShape.addEllipse (cap.reduced (capSide * 0.03f));
+        DropShadow (Colour (0x73000000), 4, { 17, 26 }).drawForPath (g, shadowShape);
+    });
+
+    // Below the outer disc (whose bottom is at 213.24) and the ring's ends
+    // (at 198.5) only the shadow is drawn.
+    const Rectangle<int> belowDiscs (0, 215, W, H - 215);
+    int worst = 0, notBlack = 0;
+    for (int y = belowDiscs.getY(); y < belowDiscs.getBottom(); ++y)
+        for (int x = 0; x < W; ++x)
+        {
+            const auto a = image.getPixelAt (x, y), e = expected.getPixelAt (x, y);
+            worst = jmax (worst, std::abs ((int) a.getAlpha() - (int) e.getAlpha()));
+            if (a.getRed() != 0 || a.getGreen() != 0 || a.getBlue() != 0)
+                ++notBlack;
+        }
+    EXPECT_LE (worst, 2);
+    EXPECT_EQ (notBlack, 0);
+
+    // Straight below the shadow's centre (137, 146): solid well inside, half
+    // strength at its edge y 146 + 0.94 x 89.51 = 230.1, nothing well past it.
+    EXPECT_EQ (image.getPixelAt (137, 222).getAlpha(), 0x73);
+    EXPECT_GT (image.getPixelAt (137, 229).getAlpha(), 0x73 / 2);
+    EXPECT_LT (image.getPixelAt (137, 230).getAlpha(), 0x73 / 2);
+    EXPECT_EQ (image.getPixelAt (137, 237).getAlpha(), 0);
+}

@@ -368,3 +368,48 @@ TEST_F (QxCLAF_LfoButtonTest, OnePixelButtonsGetTheirWaveformButNoBody)
         look.drawButtonText (g, button, true, true);
     }
 }
+
+TEST_F (QxCLAF_LfoButtonTest, CornersAreRoundedOnlyWhereNeitherEdgeIsConnected)
+{
+    // Body at (0.5, 0.5), 59 x 39, corner size 4: a square corner covers the
+    // pixel one in from each edge fully; a rounded one (arc centred 4 in from
+    // both edges) leaves it mostly uncovered.
+    setButton (60, 40, "Nothing");
+    const Point<int> topLeft { 1, 1 }, topRight { 58, 1 }, bottomLeft { 1, 38 }, bottomRight { 58, 38 };
+
+    constexpr int left = Button::ConnectedOnLeft, right = Button::ConnectedOnRight,
+                  top = Button::ConnectedOnTop, bottom = Button::ConnectedOnBottom;
+
+    struct Case { int edges; bool squareTL, squareTR, squareBL, squareBR; };
+    const Case cases[] = {
+        { 0,                            false, false, false, false },
+        { left,                         true,  false, true,  false },
+        { right,                        false, true,  false, true },
+        { top,                          true,  true,  false, false },
+        { bottom,                       false, false, true,  true },
+        { right | bottom,               false, true,  true,  true },
+        { left | top | right | bottom,  true,  true,  true,  true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.edges);
+        button.setConnectedEdges (c.edges);
+        const auto image = render ("QxCLAF_LfoButton_edges_" + String (c.edges));
+
+        const std::pair<Point<int>, bool> corners[] = { { topLeft, c.squareTL }, { topRight, c.squareTR },
+                                                        { bottomLeft, c.squareBL }, { bottomRight, c.squareBR } };
+        for (const auto& [p, square] : corners)
+        {
+            const auto pixel = image.getPixelAt (p.x, p.y);
+            if (square)
+                EXPECT_TRUE (coloursNear (pixel, body)) << p.toString();
+            else
+                EXPECT_LT (pixel.getAlpha(), 128) << p.toString();
+        }
+
+        // Away from the corners the body is the same either way.
+        EXPECT_TRUE (coloursNear (image.getPixelAt (30, 1), body));
+        EXPECT_TRUE (coloursNear (image.getPixelAt (1, 20), body));
+    }
+}
