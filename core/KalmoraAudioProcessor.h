@@ -66,6 +66,10 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
+    // What leaves processBlock: each sample limited to -10..+10, and every NaN,
+    // denormal or zero written as +0.
+    static void limitOutput (float* samples, int numSamples) noexcept;
+
     // Value-tree-state listener: the engine update and the undo-grouping timer.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
@@ -96,6 +100,9 @@ private:
 
     std::unique_ptr<Kalmora_EngineMain> engine;
     KalmoraEngineObserver* const observer;
+
+    // The answer of getBypassParameter, found once: hosts ask on every block.
+    juce::AudioProcessorParameter* bypassParameter = nullptr;
     MessageThreadRelay relay { *this };
     std::atomic<bool> undoTimerRestartPending { false };
 

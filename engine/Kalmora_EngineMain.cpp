@@ -1,6 +1,7 @@
 #include "engine/Kalmora_EngineMain.h"
 
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #if JUCE_USE_SSE_INTRINSICS
@@ -304,8 +305,13 @@ void Kalmora_EngineMain::processPiece (const juce::dsp::AudioBlock<float>& block
     bypassMix.setTargetValue (bypassTarget.load (std::memory_order_relaxed));
     const float mix = bypassMix.getNextValue();
 
+    // The level's gain is worked out again only when the level moved.
     const float level = juce::jmin (masterVolDb.load (std::memory_order_relaxed), masterCeilingDb);
-    masterGain.setGainLinear (juce::Decibels::decibelsToGain (level));
+
+    if (! masterLevel.valid || std::memcmp (&masterLevel.db, &level, sizeof (float)) != 0)
+        masterLevel = { level, juce::Decibels::decibelsToGain (level), true };
+
+    masterGain.setGainLinear (masterLevel.gain);
     const float master = masterGain.getGainLinear();
 
     if (mix > 0.0f)

@@ -83,6 +83,10 @@ private:
     juce::dsp::Gain<float> wetGain;
     juce::dsp::Gain<float> masterGain;
 
+    // The master level in dB and its linear gain, as last computed.
+    struct MasterLevel { float db = 0.0f, gain = 1.0f; bool valid = false; };
+    MasterLevel masterLevel;
+
     std::atomic<float> bypassTarget { 0.0f };
     bool prepared = false;
     ProcessingPath path = ProcessingPath::singlePassVector;
