@@ -36,6 +36,7 @@ public:
     QxShelfFilter& getShelves() noexcept                       { return shelves; }
     const juce::LinearSmoothedValue<float>& getBypassMix() const noexcept { return bypassMix; }
     float getMasterVolDb() const noexcept                      { return masterVolDb.load (std::memory_order_relaxed); }
+    float getMasterGain() const noexcept                       { return masterGain.getGainLinear(); }
 
     // How a block is computed. All three give the same output sample for sample:
     // stage by stage through the framework's filter objects, or one fused
