@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #if JUCE_USE_SSE_INTRINSICS
- #include <xmmintrin.h>
+ #include <emmintrin.h>
 #endif
 
 namespace
@@ -490,6 +490,12 @@ void Kalmora_EngineMain::runSinglePass (float* const* channels, int numSamples, 
 // The same loop with the left and right channel in lanes 0 and 1 of one SSE
 // register: each vector operation is the scalar operation on both channels,
 // with the same rounding, so the output is again identical.
+//
+// The modulation does not depend on the audio, so it is worked out ahead, a
+// short stretch at a time, into a buffer on the stack: first the LFO and the
+// smoothing for the stretch, then the audio through the filters. Each pass is
+// a short chain of dependent operations per sample, which lets the processor
+// overlap consecutive samples, and each keeps fewer values in registers.
 template <bool mixing, bool sampleHold, bool rightIsCopy>
 void Kalmora_EngineMain::runStereoVector (float* const* channels, int numSamples, const BlockValues& v) noexcept
 {
@@ -517,36 +523,53 @@ void Kalmora_EngineMain::runStereoVector (float* const* channels, int numSamples
     float* __restrict left = channels[0];
     float* __restrict right = channels[1];
 
-    for (int i = 0; i < numSamples; ++i)
+    constexpr int stretch = 64;
+    alignas (16) float smoothed[2 * stretch];   // left and right, side by side
+
+    for (int start = 0; start < numSamples; start += stretch)
     {
-        const auto mod = modulation.template next<true>();
+        const int n = juce::jmin (stretch, numSamples - start);
 
-        const __m128 x = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
-        const __m128 m = _mm_unpacklo_ps (_mm_set_ss (mod.left), _mm_set_ss (mod.right));
+        for (int i = 0; i < n; ++i)
+        {
+            const auto mod = modulation.template next<true>();
+            const __m128 m = _mm_unpacklo_ps (_mm_set_ss (mod.left), _mm_set_ss (mod.right));
 
-        const __m128 p = _mm_add_ps (_mm_mul_ps (x, pb0), pre1);
-        pre1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, pb1), _mm_mul_ps (p, pa1)), pre2);
-        pre2 = _mm_sub_ps (_mm_mul_ps (x, pb2), _mm_mul_ps (p, pa2));
+            const __m128 s = _mm_add_ps (_mm_mul_ps (m, sb0), sm1);
+            sm1 = _mm_sub_ps (_mm_mul_ps (m, sb1), _mm_mul_ps (s, sa1));
+            _mm_storel_pi (reinterpret_cast<__m64*> (smoothed + 2 * i), s);
+        }
 
-        const __m128 s = _mm_add_ps (_mm_mul_ps (m, sb0), sm1);
-        sm1 = _mm_sub_ps (_mm_mul_ps (m, sb1), _mm_mul_ps (s, sa1));
-        const __m128 t = _mm_add_ps (_mm_mul_ps (_mm_mul_ps (p, s), depth), _mm_mul_ps (p, dryShare));
+        float* __restrict l0 = left + start;
+        float* __restrict r0 = right + start;
 
-        const __m128 l = _mm_add_ps (_mm_mul_ps (t, lb0), low1);
-        low1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (t, lb1), _mm_mul_ps (l, la1)), low2);
-        low2 = _mm_sub_ps (_mm_mul_ps (t, lb2), _mm_mul_ps (l, la2));
+        for (int i = 0; i < n; ++i)
+        {
+            const __m128 x = _mm_unpacklo_ps (_mm_load_ss (l0 + i), _mm_load_ss (r0 + i));
+            const __m128 s = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (smoothed + 2 * i)));
 
-        const __m128 h = _mm_add_ps (_mm_mul_ps (l, hb0), high1);
-        high1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (l, hb1), _mm_mul_ps (h, ha1)), high2);
-        high2 = _mm_sub_ps (_mm_mul_ps (l, hb2), _mm_mul_ps (h, ha2));
+            const __m128 p = _mm_add_ps (_mm_mul_ps (x, pb0), pre1);
+            pre1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, pb1), _mm_mul_ps (p, pa1)), pre2);
+            pre2 = _mm_sub_ps (_mm_mul_ps (x, pb2), _mm_mul_ps (p, pa2));
 
-        __m128 y = _mm_mul_ps (h, master);
+            const __m128 t = _mm_add_ps (_mm_mul_ps (_mm_mul_ps (p, s), depth), _mm_mul_ps (p, dryShare));
 
-        if constexpr (mixing)
-            y = _mm_add_ps (_mm_mul_ps (y, wetShare), _mm_mul_ps (x, mix));
+            const __m128 l = _mm_add_ps (_mm_mul_ps (t, lb0), low1);
+            low1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (t, lb1), _mm_mul_ps (l, la1)), low2);
+            low2 = _mm_sub_ps (_mm_mul_ps (t, lb2), _mm_mul_ps (l, la2));
 
-        _mm_store_ss (left + i, y);
-        _mm_store_ss (right + i, _mm_shuffle_ps (y, y, _MM_SHUFFLE (1, 1, 1, 1)));
+            const __m128 h = _mm_add_ps (_mm_mul_ps (l, hb0), high1);
+            high1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (l, hb1), _mm_mul_ps (h, ha1)), high2);
+            high2 = _mm_sub_ps (_mm_mul_ps (l, hb2), _mm_mul_ps (h, ha2));
+
+            __m128 y = _mm_mul_ps (h, master);
+
+            if constexpr (mixing)
+                y = _mm_add_ps (_mm_mul_ps (y, wetShare), _mm_mul_ps (x, mix));
+
+            _mm_store_ss (l0 + i, y);
+            _mm_store_ss (r0 + i, _mm_shuffle_ps (y, y, _MM_SHUFFLE (1, 1, 1, 1)));
+        }
     }
 
     modulation.finish();
