@@ -41,7 +41,7 @@ public:
     // How a block is computed. All three give the same output sample for sample:
     // stage by stage through the framework's filter objects, or one fused
     // per-sample loop, channel by channel or with both channels side by side in
-    // one vector register (the default; the same as singlePass where the
+    // vector registers (the default; the same as singlePass where the
     // processor has no SSE). Change it between blocks only.
     enum class ProcessingPath { stageByStage, singlePass, singlePassVector };
     void setProcessingPath (ProcessingPath newPath) noexcept    { path = newPath; }
