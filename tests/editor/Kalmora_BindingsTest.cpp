@@ -1,5 +1,7 @@
 #include "EditorTestRig.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -458,4 +460,45 @@ TEST (Kalmora_Bindings, KnobGesturesBecomeOneUndoStep)
     runMessageLoopFor (20);
     EXPECT_FLOAT_EQ (rig.param ("tp_depth").getValue(), before);
     EXPECT_FLOAT_EQ ((float) depth.getValue(), before);
+}
+
+TEST (Kalmora_Bindings, ViewsComeAndGoWhileAnotherThreadAutomatesEverything)
+{
+    MainViewRig rig;
+    std::atomic<bool> stop { false };
+    const auto ids = rig.processor.paramIds;
+
+    std::thread automation ([&]
+    {
+        juce::Random random (3);
+        for (int n = 0; ! stop.load(); ++n)
+        {
+            rig.param (ids[random.nextInt (ids.size())].toRawUTF8()).setValueNotifyingHost (random.nextFloat());
+            if (n % 50 == 0)
+                rig.processor.setPresetName ("name " + juce::String (n));
+            std::this_thread::sleep_for (std::chrono::microseconds (200)); // a busy host's automation rate
+
+        }
+    });
+
+    for (int i = 0; i < 20; ++i)
+    {
+        rig.build (i % 2 == 0 ? 718 : 359, i % 2 == 0 ? 222 : 111);
+        runMessageLoopFor (5);
+        (void) rig.render();
+        rig.view.reset();
+        runMessageLoopFor (2);
+    }
+
+    stop = true;
+    automation.join();
+
+    // Once the changes stop, a new view shows the final values.
+    runMessageLoopFor (50);
+    rig.build (718, 222);
+    runMessageLoopFor (50);
+    EXPECT_FLOAT_EQ ((float) rig.view->tremoloPanel->knobs[1].getValue(), rig.param ("tp_depth").getValue());
+    const auto wave = waveIndex (rig);
+    EXPECT_EQ (wavesOn (*rig.view), juce::Array<int> { wave });
+    EXPECT_EQ (rig.view->bypassButton.getToggleState(), rig.param ("bypass").getValue() >= 0.5f);
 }
