@@ -37,7 +37,7 @@ void Kalmora_Gui_Common::setupKnob (juce::Slider& knob, juce::LookAndFeel& look,
                                     const juce::String& name)
 {
     knob.setLookAndFeel (&look);
-    knob.setRotaryParameters (rotaryStart, rotaryEnd, false);
+    knob.setRotaryParameters (rotaryStart, rotaryEnd, rotaryStopsAtEnd);
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
     knob.setVelocityModeParameters (1.0, 1, 0.0, true);

@@ -48,6 +48,12 @@ public:
     static constexpr float rotaryStart = 4.08407f;
     static constexpr float rotaryEnd = 8.482301f;
 
+    // Knobs and number boxes stop at both ends of their range, whether
+    // dragged or turned with the wheel. The framework wraps a rotary slider
+    // that does not stop at its end round to the other end of its range (a
+    // drag past the top of Vol lands near silence), so they are set to stop.
+    static constexpr bool rotaryStopsAtEnd = true;
+
 protected:
     // Layout helpers. R: the framework's roundToInt (halves to even); T:
     // truncation toward zero. Both of a single-precision product.

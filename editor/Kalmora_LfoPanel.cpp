@@ -58,7 +58,7 @@ void Kalmora_LfoPanel::setupNumberBox (juce::Slider& box)
     box.setLookAndFeel (&numLaf);
     box.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     box.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
-    box.setRotaryParameters (rotaryStart, rotaryEnd, false);
+    box.setRotaryParameters (rotaryStart, rotaryEnd, rotaryStopsAtEnd);
     box.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     box.setColour (juce::Slider::backgroundColourId, juce::Colour (0x00dddddd));
     box.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xff080808));

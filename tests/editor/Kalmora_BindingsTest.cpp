@@ -147,6 +147,36 @@ TEST (Kalmora_Bindings, DraggedKnobsWriteTheirParametersAndSnapInTheMiddleZone)
     }
 }
 
+TEST (Kalmora_Bindings, KnobsAndNumberBoxesStopAtBothEnds)
+{
+    MainViewRig rig;
+    auto& v = *rig.view;
+    const auto now = juce::Time::getCurrentTime();
+
+    for (const auto& c : continuousControls)
+    {
+        SCOPED_TRACE (c.id);
+        auto& s = c.slider (v);
+
+        // Dragged far past either end: the value stays at that end.
+        rig.hostSets (c.id, 0.9f);
+        dragUp (s, 100.0f);
+        EXPECT_EQ (rig.param (c.id).getValue(), 1.0f);
+        rig.hostSets (c.id, 0.1f);
+        dragUp (s, -100.0f);
+        EXPECT_EQ (rig.param (c.id).getValue(), 0.0f);
+
+        // The wheel too (0.15 of the range a step).
+        rig.hostSets (c.id, 0.95f);
+        juce::MouseWheelDetails wheel { 0.0f, 1.0f, false, false, false };
+        const auto centre = s.getLocalBounds().getCentre().toFloat();
+        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), centre, juce::ModifierKeys(),
+                                  0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &s, &s, now + juce::RelativeTime (1.0), centre, now, 1, false);
+        s.mouseWheelMove (e, wheel);
+        EXPECT_EQ (rig.param (c.id).getValue(), 1.0f);
+    }
+}
+
 TEST (Kalmora_Bindings, WaveButtonClickSelectsItAloneAndSetsTheWaveform)
 {
     MainViewRig rig;
@@ -501,4 +531,43 @@ TEST (Kalmora_Bindings, ViewsComeAndGoWhileAnotherThreadAutomatesEverything)
     const auto wave = waveIndex (rig);
     EXPECT_EQ (wavesOn (*rig.view), juce::Array<int> { wave });
     EXPECT_EQ (rig.view->bypassButton.getToggleState(), rig.param ("bypass").getValue() >= 0.5f);
+}
+
+TEST (Kalmora_BindingsBubble, RateBubbleCarriesHzOrTheDivisionAsTheUserDrags)
+{
+    MainViewRig rig;
+    auto& panel = *rig.view->tremoloPanel;
+    auto& rate = panel.knobs[0];
+    rig.hostSets ("tp_rate", 0.5f);
+
+    const auto bubble = [&panel]() -> juce::Component*
+    {
+        for (auto* c : panel.getChildren())
+            if (dynamic_cast<juce::BubbleComponent*> (c) != nullptr)
+                return c;
+        return nullptr;
+    };
+
+    // The bubble's width follows its text: the text's width in the popup font plus fixed margins.
+    const auto font = rate.getLookAndFeel().getSliderPopupFont (rate);
+    const auto widthDifference = [&font] (const char* a, const char* b) { return font.getStringWidth (a) - font.getStringWidth (b); };
+
+    const auto start = rate.getLocalBounds().getCentre().toFloat();
+    rate.mouseDown (mouseEvent (rate, start, start, false));
+    ASSERT_NE (bubble(), nullptr);
+    const auto freeWidth = bubble()->getWidth();
+
+    // Sync switched on while the bubble is up: the next text shows the division.
+    rig.hostSets ("tp_ratesync", 1.0f);
+    ASSERT_TRUE (rate.synced);
+    rate.mouseDrag (mouseEvent (rate, start.translated (0, -1), start, true)); // 0.504: still index 10
+    ASSERT_NE (bubble(), nullptr);
+    EXPECT_EQ (freeWidth - bubble()->getWidth(), widthDifference ("2.749 Hz", "1/4D"));
+
+    // Up to the top: "1/32T" only at 1.0 exactly.
+    rate.mouseDrag (mouseEvent (rate, start.translated (0, -200), start, true));
+    EXPECT_EQ (rate.getValue(), 1.0);
+    EXPECT_EQ (freeWidth - bubble()->getWidth(), widthDifference ("2.749 Hz", "1/32T"));
+    rate.mouseUp (mouseEvent (rate, start.translated (0, -200), start, true));
+    EXPECT_EQ (rig.param ("tp_rate").getValue(), 1.0f);
 }
