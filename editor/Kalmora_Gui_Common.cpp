@@ -20,8 +20,8 @@ double Kalmora_Gui_Common::SnapSlider_Center::snapValue (double attemptedValue, 
 
 juce::Rectangle<int> Kalmora_Gui_Common::titleAreaFor (juce::Rectangle<int> area, float k, int top)
 {
-    return area.reduced (R (f (area.getWidth()) * k), 0)
-        .withHeight (R (f (area.getHeight()) * 0.15f))
+    return area.reduced (R (asFloat (area.getWidth()) * k), 0)
+        .withHeight (R (asFloat (area.getHeight()) * 0.15f))
         .withY (top);
 }
 

@@ -59,7 +59,7 @@ protected:
     // truncation toward zero. Both of a single-precision product.
     static int R (float x) noexcept { return juce::roundToInt (x); }
     static int T (float x) noexcept { return (int) x; }
-    static float f (int n) noexcept { return (float) n; }
+    static float asFloat (int n) noexcept { return (float) n; }
 
     // The title strip of a panel of the given size: reduced horizontally by
     // R(W x k), height R(H x 0.15), top at `top`.
