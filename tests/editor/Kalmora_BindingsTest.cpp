@@ -306,8 +306,11 @@ TEST (Kalmora_Bindings, SyncToggleFollowsTheParameterFromHalfAndSwitchesTheRateT
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.value);
+        ParameterWrites writes (rig.param ("tp_ratesync"));
         rig.hostSets ("tp_ratesync", c.value);
         runMessageLoopFor (10);
+        EXPECT_EQ (writes.count, 1);
+        EXPECT_EQ (rig.param ("tp_ratesync").getValue(), c.value);
         EXPECT_EQ (panel.syncButton.getToggleState(), c.on);
         EXPECT_EQ (rate.synced, c.on);
         EXPECT_EQ (rate.getTextFromValue (rate.getValue()), c.text);
@@ -372,9 +375,15 @@ TEST (Kalmora_Bindings, BypassToggleWritesAndFollowsTheParameter)
     click (bypass);
     EXPECT_EQ (rig.param ("bypass").getValue(), 0.0f);
 
-    std::thread ([&] { rig.hostSets ("bypass", 1.0f); }).join();
-    runMessageLoopFor (20);
-    EXPECT_TRUE (bypass.getToggleState());
+    // From the host, on its own thread: the toggle follows, nothing is written back.
+    for (const auto value : { 1.0f, 0.0f })
+    {
+        ParameterWrites writes (rig.param ("bypass"));
+        std::thread ([&] { rig.hostSets ("bypass", value); }).join();
+        runMessageLoopFor (20);
+        EXPECT_EQ (bypass.getToggleState(), value >= 0.5f);
+        EXPECT_EQ (writes.count, 1);
+    }
 }
 
 TEST (Kalmora_Bindings, ButtonsReportTheirIdsAndActOnNothing)
