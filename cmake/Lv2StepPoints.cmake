@@ -5,7 +5,8 @@
 # own range (the waveform runs 0 to 7). A host that offers only the scale points
 # could then reach waveform 0 and 1 and nothing else. Every stepped parameter of
 # this plug-in starts at 0 and moves in steps of 1, so the k-th scale point is
-# the value k. A stepped parameter that is not a switch is also an integer.
+# the value k. A stepped parameter that is not a switch is also an integer, and
+# the value types follow: integer and switch instead of float.
 
 cmake_minimum_required(VERSION 3.22)
 
@@ -55,6 +56,13 @@ endwhile()
 
 string(APPEND result "${rest}")
 string(REPLACE "lv2:portProperty lv2:enumeration ;" "lv2:portProperty lv2:enumeration , lv2:integer ;" result "${result}")
+
+# Hosts that read a property's kind from its value type (Ardour does) see the
+# stepped parameters as an integer and a switch only with a matching range; the
+# plug-in reads any numeric atom for them.
+set(limits "(\n\tlv2:default [^\n]*\n\tlv2:minimum [^\n]*\n\tlv2:maximum [^\n]*\n\tlv2:portProperty lv2:enumeration , ")
+string(REGEX REPLACE "rdfs:range atom:Float ;${limits}lv2:integer ;)" "rdfs:range atom:Int ;\\1" result "${result}")
+string(REGEX REPLACE "rdfs:range atom:Float ;${limits}lv2:toggled ;)" "rdfs:range atom:Bool ;\\1" result "${result}")
 
 if(NOT result STREQUAL text)
     file(WRITE "${TTL}" "${result}")
