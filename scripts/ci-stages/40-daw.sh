@@ -1,6 +1,7 @@
 # A real host: Ardour, headless (ardour7-lua on its Dummy backend), loads the
 # built VST3 and LV2 into a session, sets parameters, renders audio through the
-# plug-in, saves, and reopens the session in a new process (tests/daw).
+# plug-in, saves, reopens the session in a new process, and renders it once more
+# with the depth automated (tests/daw).
 #
 # Runs without a display and without standard input; HOME and Ardour's
 # configuration live in a temporary folder that is removed afterwards.
@@ -61,13 +62,14 @@ run_ardour() {
         grep -v '^\[ERROR\]: Ignored format' "$log" >&2 || true
         exit 1
     fi
-    grep -E '^RESULT (depth|rate|envelope)' "$log" | sed 's/^RESULT /    /'
+    grep -E '^RESULT (depth|rate|envelope|automated)' "$log" | sed 's/^RESULT /    /'
 }
 
 for format in VST3 LV2; do
     mkdir -p "$daw_root/export/$format"
     run_ardour create "$format"
     run_ardour reopen "$format"
+    run_ardour automate "$format"
 done
 
 echo "==> DAW test passed in $(( $(date +%s) - daw_started )) s"

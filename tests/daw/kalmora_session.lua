@@ -2,7 +2,11 @@
 -- Kalmora on a track, as a user would: add the plug-in, set its parameters,
 -- render audio through it, save; or reopen that session in a new process.
 --
---   ardour7-lua kalmora_session.lua create|reopen <format> <session folder> <export folder>
+--   ardour7-lua kalmora_session.lua create|reopen|automate <format> <session folder> <export folder>
+--
+-- automate reopens the saved session, automates the depth (none in the first
+-- half of the render, full in the second) and checks that the sound follows;
+-- it does not save.
 --
 -- <format> is VST3 or LV2. Prints "RESULT <key> <value>" lines for the driver
 -- script and ends with "DONE" when every step worked.
@@ -10,7 +14,7 @@
 io.stdout:setvbuf ("no")
 
 local mode, format, sessionDir, exportDir = arg[1], arg[2], arg[3], arg[4]
-assert (mode == "create" or mode == "reopen", "mode must be create or reopen")
+assert (mode == "create" or mode == "reopen" or mode == "automate", "mode must be create, reopen or automate")
 assert (format == "VST3" or format == "LV2", "format must be VST3 or LV2")
 
 local rate = 48000
@@ -300,6 +304,13 @@ end
 
 local controls = findControls (proc)
 
+-- The one program is listed by its name (Ardour lists an LV2's programs as
+-- presets; a VST3's single program it does not list at all).
+if format == "LV2" then
+    local preset = proc:to_insert ():plugin (0):preset_by_label ("Default")
+    if preset == nil or not preset.valid then fail ("no preset \"Default\"") end
+end
+
 -- What the host knows of the steps: only whole steps for the waveform, a switch
 -- for the bypass, everything else continuous.
 for _, p in ipairs (params) do
@@ -316,6 +327,35 @@ for _, p in ipairs (params) do
         stepped = not (d.toggled or d.integer_step or d.rangesteps > 1)
     end
     if not stepped then fail ("Ardour sees the steps of " .. p.id .. " wrongly") end
+end
+
+if mode == "automate" then
+    local depth = controls.tp_depth
+    local ac = depth.control or proc:to_automatable ():automation_control (Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, depth.index), false)
+    if ac:isnil () then fail ("no automation control for the depth") end
+    local list = ac:alist ()
+    local half = rate * exportSeconds // 2
+    list:set_interpolation (Evoral.InterpolationStyle.Discrete) -- a step, not a ramp
+    list:add (Temporal.timepos_t (0), 0, false, false)
+    list:add (Temporal.timepos_t (half), 1, false, false)
+    ac:set_automation_state (ARDOUR.AutoState.Play)
+    if list:eval (Temporal.timepos_t (half - rate // 10)) ~= 0 or list:eval (Temporal.timepos_t (half + rate // 10)) ~= 1 then
+        fail ("the depth automation is not a step")
+    end
+
+    local env = envelopes (renderTo ("automated"))
+    for ch = 1, 2 do
+        local first, second = {}, {}
+        for i = 1, #env[ch] // 2 do first[i] = env[ch][i] end
+        for i = #env[ch] // 2 + 1, #env[ch] do second[#second + 1] = env[ch][i] end
+        local a, b = measure (first), measure (second)
+        result (string.format ("automated.depth.%d", ch), string.format ("%.4f %.4f", a.depth, b.depth))
+        if a.depth > 0.05 then fail ("depth automated to 0 still modulates: " .. a.depth) end
+        if b.depth < 0.9 then fail ("depth automated to 1 modulates only " .. b.depth) end
+    end
+    close_session ()
+    print ("DONE")
+    return
 end
 
 if mode == "create" then
