@@ -364,10 +364,11 @@ if mode == "create" then
     end
 end
 
--- The values Ardour shows. It keeps no values of LV2 properties in the session
--- and learns them only from the plug-in's own announcements, which a headless
--- Ardour does not take in: there only what the test itself set is known, and the
--- plug-in's own values are checked through the state it saves and its sound.
+-- The values Ardour shows. Ardour 7.3 keeps no values of LV2 properties in the
+-- session and, headless, does not pick up the values the plug-in announces
+-- after its state is restored (its property controls read 0 after reopening):
+-- for the LV2 only what the test itself set is checked here, and the plug-in's
+-- own values are checked through the state it saves and through its sound.
 ARDOUR.LuaAPI.usleep (300000)
 for _, p in ipairs (params) do
     local shown = getValue (proc, controls[p.id]) / controls[p.id].scale
