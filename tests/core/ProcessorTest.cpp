@@ -76,9 +76,10 @@ TEST (Processor, ProgramsAndIdentity)
     EXPECT_EQ (p.getNumPrograms(), 1);
     p.setCurrentProgram (3);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (0), juce::String());
+    EXPECT_EQ (p.getProgramName (0), juce::String ("Default"));
+    EXPECT_EQ (p.getProgramName (1), juce::String()); // there is no second program
     p.changeProgramName (0, "x");
-    EXPECT_EQ (p.getProgramName (0), juce::String());
+    EXPECT_EQ (p.getProgramName (0), juce::String ("Default"));
     EXPECT_TRUE (p.hasEditor());
     EXPECT_FALSE (p.supportsDoublePrecisionProcessing());
 }
