@@ -254,4 +254,55 @@ public:
     std::vector<juce::Path> paths;
     std::vector<juce::Colour> colours;
 };
+
+// Records every fill that reaches a software renderer (rectangles, rectangle
+// lists and paths) with its colour exactly as stored, before any blending.
+class FillRecorder : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    enum class Kind { rect, rectList, path };
+
+    struct Fill
+    {
+        Kind kind;
+        juce::Rectangle<float> area; // the bounds of what was filled, untransformed
+        juce::Colour colour;
+    };
+
+    explicit FillRecorder (const juce::Image& image) : juce::LowLevelGraphicsSoftwareRenderer (image) {}
+
+    void fillRect (const juce::Rectangle<int>& r, bool replace) override
+    {
+        fills.push_back ({ Kind::rect, r.toFloat(), stack->fillType.colour });
+        juce::LowLevelGraphicsSoftwareRenderer::fillRect (r, replace);
+    }
+
+    void fillRect (const juce::Rectangle<float>& r) override
+    {
+        fills.push_back ({ Kind::rect, r, stack->fillType.colour });
+        juce::LowLevelGraphicsSoftwareRenderer::fillRect (r);
+    }
+
+    void fillRectList (const juce::RectangleList<float>& list) override
+    {
+        fills.push_back ({ Kind::rectList, list.getBounds(), stack->fillType.colour });
+        juce::LowLevelGraphicsSoftwareRenderer::fillRectList (list);
+    }
+
+    void fillPath (const juce::Path& path, const juce::AffineTransform& transform) override
+    {
+        fills.push_back ({ Kind::path, path.getBounds(), stack->fillType.colour });
+        juce::LowLevelGraphicsSoftwareRenderer::fillPath (path, transform);
+    }
+
+    std::vector<juce::Colour> colours() const
+    {
+        std::vector<juce::Colour> result;
+        for (const auto& f : fills)
+            result.push_back (f.colour);
+        return result;
+    }
+
+    std::vector<Fill> fills;
+};
 } // namespace qxlaf_test

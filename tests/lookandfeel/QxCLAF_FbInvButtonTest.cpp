@@ -135,3 +135,37 @@ TEST_F (QxCLAF_FbInvButtonTest, SurvivesDegenerateSizes)
         look.drawButtonText (g, button, false, false);
     }
 }
+
+TEST_F (QxCLAF_FbInvButtonTest, FillAndOnFrameColoursAreStoredExactly)
+{
+    // The fill in the button colour over the bounds, whatever the state; while
+    // on, the frame in the on colour at alpha 0.5, stored as truncate
+    // (0.5 x 255.996) = 7F (not the rounded 80), along the bounds less 1 pixel.
+    using Kind = qxlaf_test::FillRecorder::Kind;
+    struct Case { bool on, over, down; };
+
+    for (const auto& c : { Case { false, false, false }, Case { true, false, false },
+                           Case { true, true, true }, Case { false, true, true } })
+    {
+        SCOPED_TRACE (String ((int) c.on) + String ((int) c.over) + String ((int) c.down));
+        button.setToggleState (c.on, dontSendNotification);
+        Image image (Image::ARGB, W, H, true);
+        qxlaf_test::FillRecorder recorder (image);
+        {
+            Graphics g (recorder);
+            look.drawButtonBackground (g, button, Colours::red, c.over, c.down);
+        }
+
+        ASSERT_EQ (recorder.fills.size(), c.on ? 2u : 1u);
+        EXPECT_EQ (recorder.fills[0].colour, fill);
+        EXPECT_EQ (recorder.fills[0].kind, Kind::path);
+        EXPECT_EQ (recorder.fills[0].area, Rectangle<float> (0.0f, 0.0f, (float) W, (float) H));
+
+        if (c.on)
+        {
+            EXPECT_EQ (recorder.fills[1].colour, Colour (0x7feddc44));
+            EXPECT_EQ (recorder.fills[1].kind, Kind::rectList);
+            EXPECT_EQ (recorder.fills[1].area, Rectangle<float> (1.0f, 1.0f, (float) W - 2.0f, (float) H - 2.0f));
+        }
+    }
+}

@@ -121,3 +121,30 @@ TEST_F (QxCLAF_OutlinedFlatButtonTest, SurvivesDegenerateSizes)
         look.drawButtonText (g, button, true, true);
     }
 }
+
+TEST_F (QxCLAF_OutlinedFlatButtonTest, FillAndOutlineColoursAreStoredExactly)
+{
+    // While on, the on colour over the bounds; then the outline F5F5F5 at
+    // alpha 1.0 (FF) when highlighted, else 0.5 (7F, not the rounded 80).
+    struct Case { bool on, over; std::vector<uint32> colours; };
+
+    for (const auto& c : { Case { false, false, { 0x7ff5f5f5 } }, Case { false, true, { 0xfff5f5f5 } },
+                           Case { true, false, { 0xffeddc44, 0x7ff5f5f5 } }, Case { true, true, { 0xffeddc44, 0xfff5f5f5 } } })
+    {
+        SCOPED_TRACE (String ((int) c.on) + String ((int) c.over));
+        button.setToggleState (c.on, dontSendNotification);
+        Image image (Image::ARGB, W, H, true);
+        qxlaf_test::FillRecorder recorder (image);
+        {
+            Graphics g (recorder);
+            look.drawButtonBackground (g, button, Colours::red, c.over, c.over);
+        }
+
+        ASSERT_EQ (recorder.fills.size(), c.colours.size());
+        for (size_t i = 0; i < c.colours.size(); ++i)
+        {
+            EXPECT_EQ (recorder.fills[i].colour, Colour (c.colours[i])) << i;
+            EXPECT_EQ (recorder.fills[i].area, Rectangle<float> (0.0f, 0.0f, (float) W, (float) H)) << i;
+        }
+    }
+}

@@ -213,3 +213,32 @@ TEST_F (QxCLAF_RndRstButtonTest, SurvivesDegenerateSizes)
         }
     }
 }
+
+TEST_F (QxCLAF_RndRstButtonTest, FillOutlineAndIconColoursAreStoredExactly)
+{
+    // Held: the white fill at alpha 0.6, stored as truncate (0.6 x 255.996) = 99,
+    // and a black icon; released: no fill and a white icon. The outline F5F5F5
+    // at alpha FF when highlighted, else 7F.
+    struct Case { bool held, over; std::vector<uint32> colours; };
+
+    for (const auto& c : { Case { false, false, { 0x7ff5f5f5, 0xffffffff } }, Case { false, true, { 0xfff5f5f5, 0xffffffff } },
+                           Case { true, true, { 0x99ffffff, 0xfff5f5f5, 0xff000000 } },
+                           Case { true, false, { 0x99ffffff, 0x7ff5f5f5, 0xff000000 } } })
+    {
+        SCOPED_TRACE (String ((int) c.held) + String ((int) c.over));
+        look.held = c.held;
+        button.setButtonText ("undo");
+        Image image (Image::ARGB, S, S, true);
+        qxlaf_test::FillRecorder recorder (image);
+        {
+            Graphics g (recorder);
+            look.drawButtonBackground (g, button, Colours::red, c.over, c.held);
+            look.drawButtonText (g, button, c.over, c.held);
+        }
+
+        const auto colours = recorder.colours();
+        ASSERT_EQ (colours.size(), c.colours.size());
+        for (size_t i = 0; i < c.colours.size(); ++i)
+            EXPECT_EQ (colours[i], Colour (c.colours[i])) << i;
+    }
+}
