@@ -1,4 +1,5 @@
 #include "lookandfeel/QxCLAF_FbInvButton.h"
+#include "lookandfeel/QxCLAF_Main.h"
 #include "tests/lookandfeel/QxCLAF_KnobAndButtonTestHelpers.h"
 
 using namespace juce;
@@ -14,6 +15,9 @@ class QxCLAF_FbInvButtonTest : public ::testing::Test
 {
 protected:
     const Colour fill { 0xff2a3a4a }, onColour { 0xffeddc44 }, textOff { 0xff00ff00 }, textOn { 0xffff00ff };
+    // The plug-in's default look resolves the typeface keys, as in the editor.
+    QxCLAF_Main defaultLook;
+    qxlaf_test::ScopedDefaultLook scopedDefault { defaultLook };
     QxCLAF_FbInvButton look;
     TextButton button { "Sync" };
     ScopedLook scopedLook { button, look };
@@ -101,6 +105,10 @@ TEST_F (QxCLAF_FbInvButtonTest, TextAtAPointHeightOfSixTenthsOfTheHeight)
 
         const Font base ("Robot Medium", 1.0f, Font::bold);
         EXPECT_EQ (countDifferentPixels (image, expectedWith (base.withPointHeight (15.0f)), image.getBounds()), 0);
+
+        // The typeface by its ink: Roboto Medium straight from its file, not Roboto Bold.
+        EXPECT_EQ (countDifferentPixels (image, expectedWith (qxlaf_test::robotoMedium (1.0f).withPointHeight (15.0f)), image.getBounds()), 0);
+        EXPECT_GT (countDifferentPixels (image, expectedWith (qxlaf_test::robotoBold (1.0f).withPointHeight (15.0f)), image.getBounds()), 0);
 
         // Points, not pixels (where the typeface makes them differ).
         if (std::abs (base.getHeightInPoints() / base.getHeight() - 1.0f) > 0.02f)

@@ -1,4 +1,5 @@
 #include "lookandfeel/QxCLAF_Knob.h"
+#include "lookandfeel/QxCLAF_Main.h"
 #include "tests/lookandfeel/QxCLAF_KnobTestRig.h"
 
 using namespace juce;
@@ -26,6 +27,9 @@ const Colour ringColour { 0xff263238 }; // the dark scheme's widget background, 
 class QxCLAF_KnobTest : public ::testing::Test
 {
 protected:
+    // The plug-in's default look resolves the typeface keys, as in the editor.
+    QxCLAF_Main defaultLook;
+    qxlaf_test::ScopedDefaultLook scopedDefault { defaultLook };
     KnobRig<QxCLAF_Knob> rig { W, H };
 };
 
@@ -163,14 +167,22 @@ TEST_F (QxCLAF_KnobTest, NameIsWrittenInTheStripBelowTheKnob)
         rig.slider.setName (name);
         const auto image = rig.render (0.5, "QxCLAF_Knob_name_" + String (name.length()));
 
-        const auto expected = paintImage (W, H, [&] (Graphics& g)
+        const auto nameIn = [&] (const Font& typeface)
         {
-            g.setFont (Font ("Robot Medium", 1.0f, Font::bold).withPointHeight (0.9f * 62.0f));
-            g.setColour (rig.text);
-            g.drawFittedText (name, labelArea, Justification::centred, 1, 0.5f);
-        });
+            return paintImage (W, H, [&] (Graphics& g)
+            {
+                g.setFont (typeface.withPointHeight (0.9f * 62.0f));
+                g.setColour (rig.text);
+                g.drawFittedText (name, labelArea, Justification::centred, 1, 0.5f);
+            });
+        };
+        const auto expected = nameIn (Font ("Robot Medium", 1.0f, Font::bold));
 
         EXPECT_EQ (countDifferentPixels (image, expected, labelArea.withBottom (H)), 0);
+
+        // The typeface by its ink: Roboto Medium straight from its file, not Roboto Bold.
+        EXPECT_EQ (countDifferentPixels (image, nameIn (qxlaf_test::robotoMedium (1.0f)), labelArea.withBottom (H)), 0);
+        EXPECT_GT (countDifferentPixels (image, nameIn (qxlaf_test::robotoBold (1.0f)), labelArea.withBottom (H)), 0);
         // One line, from the top of the strip down (descenders may pass its bottom).
         const auto ink = inkBounds (image, isGreenInk);
         EXPECT_FALSE (ink.isEmpty());

@@ -1,4 +1,5 @@
 #include "lookandfeel/QxCLAF_NumbBoxSlider.h"
+#include "lookandfeel/QxCLAF_Main.h"
 #include "tests/lookandfeel/QxCLAF_KnobAndButtonTestHelpers.h"
 
 using namespace juce;
@@ -20,6 +21,9 @@ class QxCLAF_NumbBoxSliderTest : public ::testing::Test
 {
 protected:
     const Colour text { 0xff00ff00 }, outline { 0xff1060f0 };
+    // The plug-in's default look resolves the typeface keys, as in the editor.
+    QxCLAF_Main defaultLook;
+    qxlaf_test::ScopedDefaultLook scopedDefault { defaultLook };
     HoverableNumbBox look;
     Slider box;
     ScopedLook scopedLook { box, look };
@@ -41,11 +45,18 @@ protected:
     // The text as the box should show it: point height int (height x 0.48).
     Image expectedText (const String& s, int w, int h) const
     {
+        return expectedTextIn (Font ("Robot Medium", 1.0f, Font::bold), s, w, h);
+    }
+
+    // The same text in a given typeface, at the box's point height, squeezed to
+    // no less than minimumScale.
+    Image expectedTextIn (const Font& typeface, const String& s, int w, int h, float minimumScale = 0.3f) const
+    {
         return paintImage (w, h, [&] (Graphics& g)
         {
-            g.setFont (Font ("Robot Medium", 1.0f, Font::bold).withPointHeight ((float) (int) ((float) h * 0.48f)));
+            g.setFont (typeface.withPointHeight ((float) (int) ((float) h * 0.48f)));
             g.setColour (text);
-            g.drawFittedText (s, { 0, 0, w, h }, Justification::centred, 1, 0.3f);
+            g.drawFittedText (s, { 0, 0, w, h }, Justification::centred, 1, minimumScale);
         });
     }
 };
@@ -66,6 +77,10 @@ TEST_F (QxCLAF_NumbBoxSliderTest, ShowsTheNameAndTheRoundedPercentage)
         const auto image = render ("QxCLAF_NumbBoxSlider_" + String (c.shown).trim().replace ("%", "pc").replace (" ", "_"));
 
         EXPECT_EQ (countDifferentPixels (image, expectedText (c.shown, W, H), image.getBounds()), 0);
+
+        // The typeface by its ink: Roboto Medium straight from its file, not Roboto Bold.
+        EXPECT_EQ (countDifferentPixels (image, expectedTextIn (qxlaf_test::robotoMedium (1.0f), c.shown, W, H), image.getBounds()), 0);
+        EXPECT_GT (countDifferentPixels (image, expectedTextIn (qxlaf_test::robotoBold (1.0f), c.shown, W, H), image.getBounds()), 0);
     }
 }
 

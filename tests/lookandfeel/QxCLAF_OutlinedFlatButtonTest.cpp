@@ -1,4 +1,5 @@
 #include "lookandfeel/QxCLAF_OutlinedFlatButton.h"
+#include "lookandfeel/QxCLAF_Main.h"
 #include "tests/lookandfeel/QxCLAF_KnobAndButtonTestHelpers.h"
 
 using namespace juce;
@@ -15,6 +16,9 @@ class QxCLAF_OutlinedFlatButtonTest : public ::testing::Test
 {
 protected:
     const Colour backdropColour { 0xff336699 }, onColour { 0xffeddc44 }, textOff { 0xff00ff00 }, textOn { 0xff101010 };
+    // The plug-in's default look resolves the typeface keys, as in the editor.
+    QxCLAF_Main defaultLook;
+    qxlaf_test::ScopedDefaultLook scopedDefault { defaultLook };
     QxCLAF_OutlinedFlatButton look;
     Backdrop backdrop { backdropColour };
     TextButton button { "Bypass" };
@@ -34,6 +38,11 @@ protected:
     // The picture the look should give, drawn with the plain operations.
     Image expected (bool on, float outlineAlpha, float fontHeight) const
     {
+        return expected (on, outlineAlpha, Font ("Robot Medium", fontHeight, Font::bold));
+    }
+
+    Image expected (bool on, float outlineAlpha, const Font& font) const
+    {
         return paintImage (W, H, [&] (Graphics& g)
         {
             g.fillAll (backdropColour);
@@ -44,7 +53,7 @@ protected:
             }
             g.setColour (outlineColour.withAlpha (storedAlpha (outlineAlpha)));
             g.drawRect (Rectangle<float> (0.0f, 0.0f, (float) W, (float) H), 1.0f);
-            g.setFont (Font ("Robot Medium", fontHeight, Font::bold));
+            g.setFont (font);
             g.setColour (on ? textOn : textOff);
             g.drawFittedText ("Bypass", { 0, 0, W, H }, Justification::centred, 1, 0.3f);
         });
@@ -93,6 +102,10 @@ TEST_F (QxCLAF_OutlinedFlatButtonTest, TextInATruncatedFontHeightAndTheToggleCol
         const auto image = render (String ("QxCLAF_OutlinedFlatButton_text_") + (on ? "on" : "off"));
         EXPECT_EQ (countDifferentPixels (image, expected (on, 0.5f, 18.0f), image.getBounds()), 0);
         EXPECT_GT (countDifferentPixels (image, expected (on, 0.5f, 18.75f), image.getBounds()), 0);
+
+        // The typeface by its ink: Roboto Medium straight from its file, not Roboto Bold.
+        EXPECT_EQ (countDifferentPixels (image, expected (on, 0.5f, qxlaf_test::robotoMedium (18.0f)), image.getBounds()), 0);
+        EXPECT_GT (countDifferentPixels (image, expected (on, 0.5f, qxlaf_test::robotoBold (18.0f)), image.getBounds()), 0);
     }
 }
 
