@@ -161,3 +161,30 @@ TEST_F (QxCLAF_NumbBoxSliderTest, SurvivesOddRangesAndSizes)
     box.setRange (0.0, 0.0);
     render ("QxCLAF_NumbBoxSlider_empty_range");
 }
+
+TEST_F (QxCLAF_NumbBoxSliderTest, OverLongTextIsSqueezedToNoLessThanThreeTenths)
+{
+    // "Phase 100%" at 19 points is about 113 pixels wide. Narrower boxes squeeze
+    // it: at 0.4 of its width it still fits squeezed (a minimum of 0.5 would
+    // shorten it instead); at 0.22 it is squeezed to 0.3 and shortened (a
+    // minimum of 0.2 would fit it whole).
+    box.setValue (1.0, dontSendNotification);
+    const auto font = qxlaf_test::robotoMedium (1.0f).withPointHeight (19.0f);
+    const auto natural = font.getStringWidthFloat ("Phase 100%");
+    ASSERT_GT (natural, 60.0f);
+
+    struct Case { float share; std::vector<float> otherMinimums; };
+    for (const auto& c : { Case { 0.4f, { 0.5f, 0.45f } }, Case { 0.22f, { 0.2f, 0.25f } } })
+    {
+        const auto w = roundToInt (natural * c.share);
+        SCOPED_TRACE ("width " + String (w));
+        box.setSize (w, H);
+        const auto image = render ("QxCLAF_NumbBoxSlider_squeezed_" + String (w));
+
+        EXPECT_EQ (countDifferentPixels (image, expectedTextIn (qxlaf_test::robotoMedium (1.0f), "Phase 100%", w, H, 0.3f), image.getBounds()), 0);
+
+        for (const auto other : c.otherMinimums)
+            EXPECT_GT (countDifferentPixels (image, expectedTextIn (qxlaf_test::robotoMedium (1.0f), "Phase 100%", w, H, other), image.getBounds()), 0)
+                << "minimum " << other;
+    }
+}
