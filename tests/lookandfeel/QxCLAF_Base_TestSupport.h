@@ -170,6 +170,28 @@ inline bool imagesEqual (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
+// Pixels of area (the whole image when empty) that are not fully transparent:
+// what was drawn on a transparent image.
+inline int countDrawn (const juce::Image& image, juce::Rectangle<int> area = {})
+{
+    if (area.isEmpty())
+        area = image.getBounds();
+
+    int n = 0;
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
+                ++n;
+    return n;
+}
+
+// Pixels drawn on a transparent image outside an area.
+inline int countDrawnOutside (const juce::Image& image, juce::Rectangle<int> allowed)
+{
+    return countDrawn (image) - (allowed.isEmpty() ? 0 : countDrawn (image, allowed));
+}
+
 // Pixels that differ clearly from a background colour: the ink of a text.
 inline std::function<bool (juce::Colour)> differsFrom (juce::Colour background, int threshold = 40)
 {

@@ -138,9 +138,25 @@ TEST_F (QxCLAF_FbInvButtonTest, SurvivesDegenerateSizes)
     {
         button.setSize (size.x, size.y);
         button.setToggleState (true, dontSendNotification);
-        Graphics g (small);
-        look.drawButtonBackground (g, button, {}, false, false);
-        look.drawButtonText (g, button, false, false);
+        {
+            Graphics g (small);
+            look.drawButtonBackground (g, button, {}, false, false);
+            look.drawButtonText (g, button, false, false);
+        }
+
+        // Nothing beyond the button (and a pixel of anti-aliasing); a huge
+        // button's fill covers the corner inside its frame (the renderer leaves
+        // the last column of an image a shade short of opaque under a shape
+        // that runs far past it).
+        if (size.x < 8)
+        {
+            EXPECT_EQ (qxlaf_test::countDrawnOutside (small, size.x > 0 ? Rectangle<int> (size.x + 1, size.y + 1) : Rectangle<int>()), 0)
+                << size.toString();
+        }
+        else
+        {
+            EXPECT_EQ (qxlaf_test::countPixels (small, { 2, 2, 5, 6 }, fill), 30);
+        }
     }
 }
 

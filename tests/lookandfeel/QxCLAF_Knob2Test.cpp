@@ -142,7 +142,17 @@ TEST_F (QxCLAF_Knob2Test, HoverBracketsAndDegenerateSizes)
     for (auto size : { Point<int> (0, 0), Point<int> (1, 1), Point<int> (2, 1), Point<int> (100000, 3), Point<int> (100000, 100000) })
     {
         rig.slider.setSize (size.x, size.y);
-        Graphics g (small);
-        rig.look.drawRotarySlider (g, 0, 0, size.x, size.y, 1.0f, 0.0f, 6.0f, rig.slider);
+        {
+            Graphics g (small);
+            rig.look.drawRotarySlider (g, 0, 0, size.x, size.y, 1.0f, 0.0f, 6.0f, rig.slider);
+        }
+
+        // An empty knob draws nothing; the slider is disabled, so not even a
+        // huge knob shows its brackets.
+        if (size == Point<int> (0, 0))
+        {
+            EXPECT_EQ (qxlaf_test::countDrawn (small), 0);
+        }
+        EXPECT_EQ (qxlaf_test::countPixels (small, small.getBounds(), Colour (0xff232323)), 0) << size.toString();
     }
 }

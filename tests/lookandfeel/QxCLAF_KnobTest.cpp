@@ -232,8 +232,28 @@ TEST_F (QxCLAF_KnobTest, SurvivesDegenerateAndHugeSizes)
     {
         rig.slider.setSize (size.x, size.y);
         rig.look.pointerOver = true;
-        Graphics g (image);
-        rig.look.drawRotarySlider (g, 0, 0, size.x, size.y, 0.5f, 0.0f, 0.0f, rig.slider);
+        {
+            Graphics g (image);
+            rig.look.drawRotarySlider (g, 0, 0, size.x, size.y, 0.5f, 0.0f, 0.0f, rig.slider);
+        }
+
+        if (size == Point<int> (0, 0))
+        {
+            // An empty knob draws nothing at all.
+            EXPECT_EQ (qxlaf_test::countDrawn (image), 0);
+        }
+        else if (size.x == 100000)
+        {
+            // The corner brackets of a huge knob, 4300 pixels thick, cover this
+            // corner (the renderer leaves the last column of an image a shade
+            // short under a shape that runs far past it).
+            EXPECT_EQ (qxlaf_test::countPixels (image, { 0, 0, 63, 64 }, Colour (0xff232323)), 63 * 64);
+        }
+        else if (size.x == 64)
+        {
+            // Drawn over that, a whole knob of this size: centre (32, 25.6), the thumb colour in the middle.
+            EXPECT_TRUE (coloursNear (image.getPixelAt (32, 25), rig.thumb.brighter (0.2f)));
+        }
     }
 }
 

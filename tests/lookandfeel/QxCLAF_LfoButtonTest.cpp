@@ -384,9 +384,22 @@ TEST_F (QxCLAF_LfoButtonTest, OnePixelButtonsGetTheirWaveformButNoBody)
     for (auto size : { Point<int> (0, 0), Point<int> (100000, 100000), Point<int> (0, 5) })
     {
         button.setSize (size.x, size.y);
-        Graphics g (small);
-        look.drawButtonBackground (g, button, body, true, true);
-        look.drawButtonText (g, button, true, true);
+        {
+            Graphics g (small);
+            look.drawButtonBackground (g, button, body, true, true);
+            look.drawButtonText (g, button, true, true);
+        }
+
+        // An empty button draws nothing; a huge one's body covers this corner
+        // away from its rounded top-left corner.
+        if (size.x == 0 && size.y == 0)
+        {
+            EXPECT_EQ (qxlaf_test::countDrawn (small), 0);
+        }
+        else if (size.x == 100000)
+        {
+            EXPECT_EQ (qxlaf_test::countDrawn (small, { 4, 4, 12, 12 }), 144);
+        }
     }
 }
 

@@ -153,13 +153,30 @@ TEST_F (QxCLAF_NumbBoxSliderTest, SurvivesOddRangesAndSizes)
     for (auto size : { Point<int> (0, 0), Point<int> (1, 1), Point<int> (5, 1), Point<int> (100000, 100000) })
     {
         box.setSize (size.x, size.y);
-        Graphics g (small);
-        look.drawRotarySlider (g, 0, 0, size.x, size.y, 0.5f, 0.0f, 1.0f, box);
+        {
+            Graphics g (small);
+            look.drawRotarySlider (g, 0, 0, size.x, size.y, 0.5f, 0.0f, 1.0f, box);
+        }
+
+        // An empty box draws nothing; a huge one's brackets, 9000 pixels
+        // thick, cover this corner.
+        if (size.x == 0)
+        {
+            EXPECT_EQ (qxlaf_test::countDrawn (small), 0);
+        }
+        else if (size.x == 100000)
+        {
+            // (The renderer leaves the last column a shade short under a shape
+            // that runs far past the image.)
+            EXPECT_EQ (qxlaf_test::countPixels (small, { 0, 0, 15, 16 }, outline), 15 * 16);
+        }
     }
 
     box.setSize (W, H);
     box.setRange (0.0, 0.0);
-    render ("QxCLAF_NumbBoxSlider_empty_range");
+    const auto image = render ("QxCLAF_NumbBoxSlider_empty_range");
+    // An empty range shows 0 %; between the hover brackets the picture is that text alone.
+    EXPECT_EQ (countDifferentPixels (image, expectedText ("Phase 0%", W, H), { 13, 0, W - 26, H }), 0);
 }
 
 TEST_F (QxCLAF_NumbBoxSliderTest, OverLongTextIsSqueezedToNoLessThanThreeTenths)

@@ -129,9 +129,22 @@ TEST_F (QxCLAF_OutlinedFlatButtonTest, SurvivesDegenerateSizes)
     {
         button.setSize (size.x, size.y);
         button.setToggleState (true, dontSendNotification);
-        Graphics g (small);
-        look.drawButtonBackground (g, button, {}, true, true);
-        look.drawButtonText (g, button, true, true);
+        {
+            Graphics g (small);
+            look.drawButtonBackground (g, button, {}, true, true);
+            look.drawButtonText (g, button, true, true);
+        }
+
+        // Nothing beyond the button; a huge one's fill covers this corner
+        // inside its outline.
+        if (size.x < 8)
+        {
+            EXPECT_EQ (qxlaf_test::countDrawnOutside (small, { size.x, size.y }), 0) << size.toString();
+        }
+        else
+        {
+            EXPECT_EQ (qxlaf_test::countPixels (small, { 1, 1, 7, 7 }, onColour), 49);
+        }
     }
 }
 

@@ -207,9 +207,34 @@ TEST_F (QxCLAF_RndRstButtonTest, SurvivesDegenerateSizes)
         {
             button.setSize (size.x, size.y);
             button.setButtonText (icon.text);
-            Graphics g (small);
-            look.drawButtonBackground (g, button, {}, true, true);
-            look.drawButtonText (g, button, true, true);
+            {
+                Graphics g (small);
+                look.drawButtonBackground (g, button, {}, true, true);
+                look.drawButtonText (g, button, true, true);
+            }
+
+            // An empty button has no held fill. (Its icon is fitted into an
+            // empty box, which the framework answers with no scaling at all:
+            // what that draws only a component's clip keeps away.)
+            if (size.x == 0 && size.y == 0)
+            {
+                EXPECT_EQ (qxlaf_test::countPixels (small, small.getBounds(), Colour (0x99ffffff), 1), 0) << icon.text;
+            }
+
+            // A huge button's held fill covers a corner inside its outline, and
+            // its icon lies far from it.
+            if (size.x == 100000)
+            {
+                Image corner (Image::ARGB, 8, 8, true);
+                {
+                    Graphics g (corner);
+                    look.drawButtonBackground (g, button, {}, true, true);
+                    look.drawButtonText (g, button, true, true);
+                }
+                // (Read back from the premultiplied image: 99FDFDFD.)
+                EXPECT_EQ (qxlaf_test::countPixels (corner, { 1, 1, 7, 7 }, Colour (0x99ffffff), 2), 49) << icon.text;
+                EXPECT_EQ (qxlaf_test::countPixels (corner, { 0, 0, 8, 1 }, outlineColour), 8) << icon.text;
+            }
         }
     }
 }
