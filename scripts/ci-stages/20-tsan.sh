@@ -25,7 +25,7 @@ echo "==> Running the unit tests under ThreadSanitizer"
 (
     cd "$tsan_build_dir"
     export TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadlock_stack=1 history_size=4 ${TSAN_OPTIONS:-}"
-    "${tsan_run[@]}" ./tests/kalmora_tests --gtest_brief=1
+    "${tsan_run[@]}" ./tests/kalmora_tests
 )
 tsan_done=$(date +%s)
 echo "==> ThreadSanitizer stage: build $((tsan_built - tsan_start)) s, tests $((tsan_done - tsan_built)) s"
