@@ -31,6 +31,16 @@ void dragUp (juce::Slider& s, float dy)
     s.mouseUp (mouseEvent (s, end, start, true));
 }
 
+// A user's drag from a control's centre by (dx, dy) pixels (screen directions: right and down are positive).
+void dragBy (juce::Slider& s, float dx, float dy)
+{
+    const auto start = s.getLocalBounds().getCentre().toFloat();
+    const auto end = start.translated (dx, dy);
+    s.mouseDown (mouseEvent (s, start, start, false));
+    s.mouseDrag (mouseEvent (s, end, start, true));
+    s.mouseUp (mouseEvent (s, end, start, true));
+}
+
 // Delivers every message already queued, and those that they queue.
 void drainMessages()
 {
@@ -145,6 +155,34 @@ TEST (Kalmora_Bindings, DraggedKnobsWriteTheirParametersAndSnapInTheMiddleZone)
         dragUp (*c.knob, c.dragPixels);
         EXPECT_NEAR (rig.param (c.id).getValue(), c.expected, 1.0e-5f);
     }
+}
+
+TEST (Kalmora_Bindings, NumberBoxesWriteTheirParametersWhenDraggedEitherWay)
+{
+    MainViewRig rig;
+    auto& lfo = *rig.view->lfoPanel;
+
+    struct Case { float dx, dy, expected; };
+    // 0.004 a pixel: right and up raise the value, left and down lower it, and
+    // a diagonal drag adds both.
+    const Case cases[] = {
+        { 25.0f, 0.0f, 0.6f },
+        { -50.0f, 0.0f, 0.3f },
+        { 0.0f, -25.0f, 0.6f },
+        { 0.0f, 50.0f, 0.3f },
+        { 10.0f, -15.0f, 0.6f },
+        { 20.0f, 20.0f, 0.5f },
+    };
+
+    for (const auto& [id, box] : { std::pair { "lfo_phase", &lfo.numberBoxes[0] }, std::pair { "lfo_smooth", &lfo.numberBoxes[1] } })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (id) + " by " + juce::String (c.dx) + ", " + juce::String (c.dy));
+            rig.hostSets (id, 0.5f);
+            dragBy (*box, c.dx, c.dy);
+            EXPECT_NEAR (rig.param (id).getValue(), c.expected, 1.0e-5f);
+            EXPECT_NEAR ((float) box->getValue(), c.expected, 1.0e-5f);
+        }
 }
 
 TEST (Kalmora_Bindings, KnobsAndNumberBoxesStopAtBothEnds)
