@@ -93,7 +93,7 @@ private:
     void write (const char* name, const juce::String& script) const
     {
         const auto file = bin.getChildFile (name);
-        file.replaceWithText (script);
+        file.replaceWithText (script, false, false, "\n");
         chmod (file.getFullPathName().toRawUTF8(), 0755);
     }
 
