@@ -40,7 +40,8 @@ public:
         answerFile().deleteFile();
     }
 
-    // One line per zenity call: its arguments, separated by " | ".
+    // One line per zenity call: "cwd=<its working folder>", then its arguments,
+    // each followed by " | ".
     juce::StringArray zenityCalls() const { return lines ("zenity.log"); }
 
     // One line per xdg-open call: "<number of arguments>:<first argument>".
@@ -75,7 +76,7 @@ private:
         const auto log = logDir.getFullPathName().quoted ('\'');
         write ("zenity",
                "#!/bin/sh\n"
-               "out=''; for a in \"$@\"; do out=\"$out$a | \"; done\n"
+               "out=\"cwd=$PWD | \"; for a in \"$@\"; do out=\"$out$a | \"; done\n"
                "printf '%s\\n' \"$out\" >> " + log + "/zenity.log\n"
                "if [ -f " + log + "/zenity.answer ]; then cat " + log + "/zenity.answer; exit 0; fi\n"
                "exit 1\n");
