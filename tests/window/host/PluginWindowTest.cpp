@@ -18,6 +18,8 @@ using kalmora_test::runMessageLoopFor;
 
 struct Point { int x, y; };
 constexpr Point menuButton { 217, 16 };
+constexpr Point presetButton { 338, 16 };
+constexpr Point nextPresetButton { 455, 16 };
 constexpr Point undoButton { 611, 16 };
 constexpr Point randomButton { 669, 16 };
 constexpr Point resetButton { 698, 16 };
@@ -293,6 +295,52 @@ TEST_F (PluginWindow, DraggingTheCornerKeepsTheAspectAndTheLimitsAndIsStored)
     openWindow();
     EXPECT_EQ (window->editor->getWidth(), finalWidth);
     EXPECT_EQ (window->editor->getHeight(), finalHeight);
+}
+
+TEST_F (PluginWindow, PresetMenuAndStepButtonsLoadPresetsIntoTheHost)
+{
+    // The preset folder comes from the settings file, read when an instance starts.
+    window.reset();
+    loaded.instance.reset();
+    const auto config = juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}));
+    const auto presets = config.getSiblingFile ("presets");
+    presets.createDirectory();
+
+    const auto writePreset = [&presets] (const char* name, float depth)
+    {
+        presets.getChildFile (juce::String (name) + ".qxpreset")
+            .replaceWithText ("<KALMORA presetName=\"" + juce::String (name) + "\" tp_depth=\"" + juce::String (depth)
+                              + "\" tp_rate=\"0.5\" filter_low=\"0.5\" filter_high=\"0.5\" mastervol=\"0.5\"/>");
+    };
+    writePreset ("Alpha", 0.25f);
+    writePreset ("Beta", 0.75f);
+
+    config.getChildFile ("Qelvix").createDirectory();
+    config.getChildFile ("Qelvix/Kalmora.ini")
+        .replaceWithText ("<PROPERTIES><VALUE name=\"presetLocation\" val=\"" + presets.getFullPathName() + "\"/></PROPERTIES>");
+
+    loaded = kalmora_host::loadPlugin (kalmora_host::Format::vst3);
+    ASSERT_NE (loaded.instance, nullptr);
+    loaded.instance->prepareToPlay (48000.0, 512);
+    auto* depth = loaded.instance->getParameters()[5];
+    ASSERT_EQ (depth->getName (100), juce::String ("Depth"));
+    ASSERT_EQ (depth->getValue(), 1.0f);
+
+    openWindow();
+    const auto before = countViewableTopLevelWindows();
+    clickAt (presetButton);
+    runMessageLoopFor (300);
+    // The preset menu opens inside the plug-in window, not as a window of its own.
+    EXPECT_EQ (countViewableTopLevelWindows(), before);
+
+    // First item, chosen from the keyboard.
+    ASSERT_TRUE (xdotool ({ "key", "Down", "sleep", "0.1", "key", "Return" }));
+    ASSERT_TRUE (waitUntil ([&] { return depth->getValue() == 0.25f; })) << depth->getValue();
+
+    clickAt (nextPresetButton);
+    ASSERT_TRUE (waitUntil ([&] { return depth->getValue() == 0.75f; })) << depth->getValue();
+    clickAt (nextPresetButton); // wraps round
+    ASSERT_TRUE (waitUntil ([&] { return depth->getValue() == 0.25f; })) << depth->getValue();
 }
 
 TEST_F (PluginWindow, ThePluginMenuOpensAsAWindowAndClosingTheEditorClosesIt)
