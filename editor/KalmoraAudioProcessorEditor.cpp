@@ -185,7 +185,10 @@ void KalmoraAudioProcessorEditor::handleMenuResult (int id)
             processor.setPresetName ("init*");
             processor.setCurrentPresetFile ({});
             break;
-        case setPresetFolderId: processor.choosePresetFolder(); break;
+        case setPresetFolderId:
+            if (saveChooser == nullptr) // one dialog at a time
+                processor.choosePresetFolder();
+            break;
         case openPresetFolderId: openPresetFolder(); break;
         case visitMakerId:      linkButtons[0].triggerClick(); break;
         case visitPartnerId:    linkButtons[1].triggerClick(); break;

@@ -290,6 +290,7 @@ TEST_F (EditorDialogs, OneSaveDialogAtATimeAndNoneAfterTheEditorCloses)
     editor->savePresetAs();
     editor->handleMenuResult (100000002);
     editor->handleMenuResult (100000001);
+    editor->handleMenuResult (100000006); // the folder chooser neither
     EXPECT_TRUE (editor->isSaveDialogOpen());
 
     // The host closes the window while the dialog is up: the answer goes nowhere.
@@ -297,6 +298,7 @@ TEST_F (EditorDialogs, OneSaveDialogAtATimeAndNoneAfterTheEditorCloses)
     kalmora_test::runMessageLoopFor (400);
     EXPECT_LE (tools.zenityCalls().size(), 1);
     EXPECT_FALSE (dir.getChildFile ("late.qxpreset").exists());
+    EXPECT_EQ (processor->getPresetFolder(), dir.getFullPathName());
     EXPECT_EQ (processor->getCurrentPresetFile(), juce::String());
 }
 
