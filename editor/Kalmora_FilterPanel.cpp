@@ -19,8 +19,8 @@ Kalmora_FilterPanel::~Kalmora_FilterPanel() = default;
 
 void Kalmora_FilterPanel::updateLayout()
 {
-    const auto W = f (getWidth());
-    const auto H = f (getHeight());
+    const auto W = asFloat (getWidth());
+    const auto H = asFloat (getHeight());
 
     area = getLocalBounds();
     titleArea = titleAreaFor (area, 0.2f, R (H * 0.07f));
@@ -62,8 +62,8 @@ Kalmora_OutPanel::~Kalmora_OutPanel() = default;
 
 void Kalmora_OutPanel::updateLayout()
 {
-    const auto W = f (getWidth());
-    const auto H = f (getHeight());
+    const auto W = asFloat (getWidth());
+    const auto H = asFloat (getHeight());
 
     area = getLocalBounds();
     titleArea = titleAreaFor (area, 0.14f, R (H * 0.07f));

@@ -116,8 +116,8 @@ void Kalmora_GuiMain::valueChanged (juce::Value& value)
 
 void Kalmora_GuiMain::updateLayout()
 {
-    const auto W = f (getWidth());
-    const auto H = f (getHeight());
+    const auto W = asFloat (getWidth());
+    const auto H = asFloat (getHeight());
 
     area = getLocalBounds();
     contentArea = area.withTrimmedTop (R (H * 0.1f)).withTrimmedBottom (R (H * 0.15f));
@@ -136,8 +136,8 @@ void Kalmora_GuiMain::resized()
     filterPanel->setBounds (filterArea);
     outPanel->setBounds (outArea);
 
-    const auto W = f (getWidth());
-    const auto H = f (getHeight());
+    const auto W = asFloat (getWidth());
+    const auto H = asFloat (getHeight());
 
     auto product = area;
     product.removeFromLeft (R (W * 0.0153f));
@@ -148,11 +148,11 @@ void Kalmora_GuiMain::resized()
 
     const auto logoLeft = product.getX() + juce::jmax (R (W * 0.0045f), 1);
     const auto logoTop = R (H * 0.929f);
-    logoArea = juce::Rectangle<int> (logoLeft, logoTop, T (f (product.getWidth()) * 0.35f), 0)
+    logoArea = juce::Rectangle<int> (logoLeft, logoTop, T (asFloat (product.getWidth()) * 0.35f), 0)
                    .withBottom (R (H * 0.978f));
 
-    const auto makerWidth = T (f (logoArea.getWidth()) * 1.35f);
-    const auto makerHeight = T (f (logoArea.getHeight()) * 1.2f);
+    const auto makerWidth = T (asFloat (logoArea.getWidth()) * 1.35f);
+    const auto makerHeight = T (asFloat (logoArea.getHeight()) * 1.2f);
     makerLabelArea = { logoArea.getRight() + R (W * 0.01f),
                        (logoArea.getY() + logoArea.getHeight() / 2) - makerHeight / 2 - 1,
                        makerWidth, makerHeight };
@@ -175,7 +175,7 @@ void Kalmora_GuiMain::resized()
     topRow.removeFromBottom (R (H * 0.885f));
     topRow.removeFromLeft (R (W * 0.25f));
     topRow.removeFromRight (R (W * 0.25f));
-    const auto rowWidth = f (topRow.getWidth());
+    const auto rowWidth = asFloat (topRow.getWidth());
     const auto a = T (rowWidth * 0.16f);
     const auto c = T (rowWidth * 0.5f);
     const auto b = T (rowWidth * 0.04f);

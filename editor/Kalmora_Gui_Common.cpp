@@ -20,8 +20,8 @@ double Kalmora_Gui_Common::SnapSlider_Center::snapValue (double attemptedValue, 
 
 juce::Rectangle<int> Kalmora_Gui_Common::titleAreaFor (juce::Rectangle<int> area, float k, int top)
 {
-    return area.reduced (R (f (area.getWidth()) * k), 0)
-        .withHeight (R (f (area.getHeight()) * 0.15f))
+    return area.reduced (R (asFloat (area.getWidth()) * k), 0)
+        .withHeight (R (asFloat (area.getHeight()) * 0.15f))
         .withY (top);
 }
 
@@ -37,7 +37,7 @@ void Kalmora_Gui_Common::setupKnob (juce::Slider& knob, juce::LookAndFeel& look,
                                     const juce::String& name)
 {
     knob.setLookAndFeel (&look);
-    knob.setRotaryParameters (rotaryStart, rotaryEnd, false);
+    knob.setRotaryParameters (rotaryStart, rotaryEnd, rotaryStopsAtEnd);
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
     knob.setVelocityModeParameters (1.0, 1, 0.0, true);

@@ -48,12 +48,18 @@ public:
     static constexpr float rotaryStart = 4.08407f;
     static constexpr float rotaryEnd = 8.482301f;
 
+    // Knobs and number boxes stop at both ends of their range, whether
+    // dragged or turned with the wheel. The framework wraps a rotary slider
+    // that does not stop at its end round to the other end of its range (a
+    // drag past the top of Vol lands near silence), so they are set to stop.
+    static constexpr bool rotaryStopsAtEnd = true;
+
 protected:
     // Layout helpers. R: the framework's roundToInt (halves to even); T:
     // truncation toward zero. Both of a single-precision product.
     static int R (float x) noexcept { return juce::roundToInt (x); }
     static int T (float x) noexcept { return (int) x; }
-    static float f (int n) noexcept { return (float) n; }
+    static float asFloat (int n) noexcept { return (float) n; }
 
     // The title strip of a panel of the given size: reduced horizontally by
     // R(W x k), height R(H x 0.15), top at `top`.

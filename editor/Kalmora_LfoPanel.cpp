@@ -58,7 +58,7 @@ void Kalmora_LfoPanel::setupNumberBox (juce::Slider& box)
     box.setLookAndFeel (&numLaf);
     box.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     box.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
-    box.setRotaryParameters (rotaryStart, rotaryEnd, false);
+    box.setRotaryParameters (rotaryStart, rotaryEnd, rotaryStopsAtEnd);
     box.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     box.setColour (juce::Slider::backgroundColourId, juce::Colour (0x00dddddd));
     box.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xff080808));
@@ -110,8 +110,8 @@ void Kalmora_LfoPanel::handleAsyncUpdate()
 
 void Kalmora_LfoPanel::updateLayout()
 {
-    const auto W = f (getWidth());
-    const auto H = f (getHeight());
+    const auto W = asFloat (getWidth());
+    const auto H = asFloat (getHeight());
 
     area = getLocalBounds();
 
@@ -120,8 +120,8 @@ void Kalmora_LfoPanel::updateLayout()
     waveArea = area.reduced (R (W * 0.1f)).withY (titleArea.getBottom() + R (H * 0.1f)).withHeight (R (H * 0.38f));
 
     const auto inner = waveArea.reduced (juce::jmax (T (W * 0.02f), 1), juce::jmax (T (H * 0.03f), 1));
-    const auto cw = T (f (inner.getWidth()) * 0.25f);
-    const auto ch = inner.getHeight() - T (f (inner.getHeight()) * 0.5f);
+    const auto cw = T (asFloat (inner.getWidth()) * 0.25f);
+    const auto ch = inner.getHeight() - T (asFloat (inner.getHeight()) * 0.5f);
 
     const auto firstLeft = inner.getX() + (inner.getWidth() - 4 * cw) / 2;
     for (int i = 0; i < numWaves; ++i)
@@ -129,15 +129,15 @@ void Kalmora_LfoPanel::updateLayout()
         const auto column = i % 4;
         const auto row = i / 4;
         juce::Rectangle<int> cell (firstLeft + column * cw, inner.getY() + row * ch, cw, ch);
-        waveCellAreas[(size_t) i] = cell.reduced (T (f (cell.getWidth()) * 0.09f));
+        waveCellAreas[(size_t) i] = cell.reduced (T (asFloat (cell.getWidth()) * 0.09f));
     }
 
     const auto row = area.reduced (T (W * 0.1f))
                          .withY (inner.getBottom() + juce::jmax (T (H * 0.09f), 1))
                          .withBottom (T (H * 0.915f));
 
-    const auto bw = T (f (row.getWidth()) * 0.47f);
-    const auto gap = T (f (row.getWidth()) * 0.1f);
+    const auto bw = T (asFloat (row.getWidth()) * 0.47f);
+    const auto gap = T (asFloat (row.getWidth()) * 0.1f);
 
     numberBoxAreas[0] = row.withWidth (bw).withX (row.getX() + (row.getWidth() - 2 * bw - gap) / 2);
     numberBoxAreas[1] = numberBoxAreas[0].withX (numberBoxAreas[0].getRight() + gap);

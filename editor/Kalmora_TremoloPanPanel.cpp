@@ -47,21 +47,21 @@ void Kalmora_TremoloPanPanel::buttonClicked (juce::Button*)
 
 void Kalmora_TremoloPanPanel::updateLayout()
 {
-    const auto W = f (getWidth());
-    const auto H = f (getHeight());
+    const auto W = asFloat (getWidth());
+    const auto H = asFloat (getHeight());
 
     area = getLocalBounds();
     titleArea = titleAreaFor (area, 0.14f, R (H * 0.07f));
 
     const auto r = area.reduced (R (W * 0.05f), 0);
     const auto kw = T (W * 0.275f);
-    const auto g = juce::jmax (T (f (r.getWidth()) * 0.029f), 1);
+    const auto g = juce::jmax (T (asFloat (r.getWidth()) * 0.029f), 1);
 
     knobAreas[0] = { r.getX() + (r.getWidth() - 3 * kw - 2 * g) / 2, R (H * 0.37f), kw, kw };
     knobAreas[1] = knobAreas[0].withX (knobAreas[0].getRight() + g);
     knobAreas[2] = knobAreas[1].withX (knobAreas[1].getRight() + g);
 
-    syncArea = knobAreas[0].reduced (T (f (kw) * 0.13f), 0)
+    syncArea = knobAreas[0].reduced (T (asFloat (kw) * 0.13f), 0)
                    .withY (knobAreas[0].getBottom() + juce::jmax (R (H * 0.03f), 1))
                    .withBottom (R (H * 0.94f));
 }
