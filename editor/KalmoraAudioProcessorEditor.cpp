@@ -295,17 +295,27 @@ void KalmoraAudioProcessorEditor::savePresetAs()
                               });
 }
 
+juce::String KalmoraAudioProcessorEditor::presetPathFor (const juce::String& chosenPath)
+{
+    auto path = chosenPath;
+
+    // Some choosers report a file as /localhost/<path>. Only a whole leading
+    // component is dropped: /localhost2/x is a real path of its own.
+    if (path.startsWith ("/localhost/"))
+        path = path.substring (10);
+
+    if (juce::File::isAbsolutePath (path) && ! juce::File (path).hasFileExtension (presetExtension))
+        path += presetExtension;
+
+    return path;
+}
+
 void KalmoraAudioProcessorEditor::saveAsChosen (const juce::File& chosen)
 {
     if (chosen == juce::File())
         return; // cancelled
 
-    auto path = chosen.getFullPathName();
-
-    if (path.startsWith ("/localhost"))
-        path = path.substring (10);
-
-    bool extensionAdded = false;
+    const auto path = presetPathFor (chosen.getFullPathName());
 
     if (! juce::File::isAbsolutePath (path))
     {
@@ -313,13 +323,8 @@ void KalmoraAudioProcessorEditor::saveAsChosen (const juce::File& chosen)
         return;
     }
 
-    if (! juce::File (path).hasFileExtension (presetExtension))
-    {
-        path += presetExtension;
-        extensionAdded = true;
-    }
-
     const juce::File file (path);
+    const auto extensionAdded = ! chosen.hasFileExtension (presetExtension);
 
     // The dialog asked about the name the user typed; a file that exists under
     // the name with the extension added has not been confirmed yet.

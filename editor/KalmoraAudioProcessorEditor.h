@@ -38,6 +38,10 @@ public:
     void showAboutBox();
     void resetWindowSize();
 
+    // Where "Save as..." writes the file the user chose: a /localhost/ prefix
+    // dropped, ".qxpreset" added unless the name ends in it (any letter case).
+    static juce::String presetPathFor (const juce::String& chosenPath);
+
     // The size a stored window size opens at: sizes inside the limits as they
     // are, others brought into them.
     static std::pair<int, int> openingSize (std::pair<int, int> stored);

@@ -447,3 +447,22 @@ TEST_F (Editor, OpenPresetFolderPassesTheNameUnchangedAndRunsNothing)
     kalmora_test::runMessageLoopFor (200);
     EXPECT_TRUE (tools.opened().isEmpty());
 }
+
+TEST (EditorSaveAs, WhereTheChosenFileIsWritten)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "/p/bass", "/p/bass.qxpreset" },
+        { "/p/bass.txt", "/p/bass.txt.qxpreset" },
+        { "/p/bass.QXPRESET", "/p/bass.QXPRESET" },
+        { "/p/bass.qxpreset", "/p/bass.qxpreset" },
+        { "/p/bass.qxpreset.bak", "/p/bass.qxpreset.bak.qxpreset" },
+        { "/localhost/Users/a/x.qxpreset", "/Users/a/x.qxpreset" },
+        { "/localhost/Users/a/x", "/Users/a/x.qxpreset" },
+        { "/localhost2/x", "/localhost2/x.qxpreset" },     // a folder of its own
+        { "/localhostfiles/x.qxpreset", "/localhostfiles/x.qxpreset" },
+        { "/Localhost/x.qxpreset", "/Localhost/x.qxpreset" }, // the prefix is case-sensitive
+    };
+
+    for (const auto& [chosen, written] : cases)
+        EXPECT_EQ (KalmoraAudioProcessorEditor::presetPathFor (chosen), juce::String (written)) << chosen;
+}

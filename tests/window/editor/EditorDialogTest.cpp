@@ -164,6 +164,7 @@ TEST_F (EditorDialogs, SaveAsDropsALocalhostPrefix)
     saveAs ("/localhost" + dir.getChildFile ("x.qxpreset").getFullPathName());
     EXPECT_TRUE (dir.getChildFile ("x.qxpreset").existsAsFile());
     EXPECT_EQ (processor->getCurrentPresetFile(), dir.getChildFile ("x.qxpreset").getFullPathName());
+
 }
 
 TEST_F (EditorDialogs, SaveAsAsksBeforeReplacingAFileUnderTheAddedExtension)
