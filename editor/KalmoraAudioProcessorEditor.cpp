@@ -56,6 +56,10 @@ KalmoraAudioProcessorEditor::KalmoraAudioProcessorEditor (KalmoraAudioProcessor&
 
 KalmoraAudioProcessorEditor::~KalmoraAudioProcessorEditor()
 {
+    // While the button it belongs to still exists.
+    if (isMenuOpen())
+        juce::PopupMenu::dismissAllActiveMenus();
+
     liveEditors().removeFirstMatchingValue (this);
 
     // Message boxes and components of the other open editors keep their look.
