@@ -194,7 +194,16 @@ protected:
 
         args.addArray ({ "sleep", "0.05", "mouseup", "1" });
         ASSERT_TRUE (xdotool (args));
-        runMessageLoopFor (200);
+
+        // Until the size has settled (the plug-in and the host resize in turns).
+        auto last = window->editor->getBounds();
+        for (int stableFor = 0, waited = 0; stableFor < 300 && waited < 5000; waited += 50)
+        {
+            runMessageLoopFor (50);
+            const auto now = window->editor->getBounds();
+            stableFor = now == last ? stableFor + 50 : 0;
+            last = now;
+        }
     }
 
     std::vector<float> values()
