@@ -129,7 +129,12 @@ public:
             setSize (child->getWidth(), child->getHeight());
     }
 
-    juce::Point<int> screen (Point p) const { return editor->getScreenPosition() + juce::Point<int> (p.x, p.y); }
+    // A point of the layout at 718 x 222, at the editor's current size.
+    juce::Point<int> screen (Point p) const
+    {
+        return editor->getScreenPosition()
+             + juce::Point<int> (p.x * editor->getWidth() / 718, p.y * editor->getHeight() / 222);
+    }
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
@@ -182,7 +187,7 @@ protected:
         const auto w = window->editor->getWidth();
         const auto h = window->editor->getHeight();
         const auto side = juce::roundToInt ((float) w * 0.021f);
-        const auto from = window->screen ({ w - 2 - side / 2 - 1, h - 2 - side / 2 - 1 });
+        const auto from = window->editor->getScreenPosition() + juce::Point<int> (w - 2 - side / 2 - 1, h - 2 - side / 2 - 1);
         auto args = at (from.x, from.y);
         args.addArray ({ "mousedown", "1" });
 
@@ -350,6 +355,34 @@ TEST_F (PluginWindow, PresetMenuAndStepButtonsLoadPresetsIntoTheHost)
     ASSERT_TRUE (waitUntil ([&] { return depth->getValue() == 0.75f; })) << depth->getValue();
     clickAt (nextPresetButton); // wraps round
     ASSERT_TRUE (waitUntil ([&] { return depth->getValue() == 0.25f; })) << depth->getValue();
+}
+
+TEST_F (PluginWindow, ACorruptStoredSizeOpensAWindowInsideTheLimits)
+{
+    window.reset();
+    loaded.instance.reset();
+    const auto config = juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}));
+    config.getChildFile ("Qelvix").createDirectory();
+    config.getChildFile ("Qelvix/Kalmora.ini")
+        .replaceWithText ("<PROPERTIES><VALUE name=\"window_width\" val=\"20000\"/>"
+                          "<VALUE name=\"window_height\" val=\"0\"/></PROPERTIES>");
+
+    loaded = kalmora_host::loadPlugin (kalmora_host::Format::vst3);
+    ASSERT_NE (loaded.instance, nullptr);
+    openWindow();
+    EXPECT_EQ (window->editor->getWidth(), 4308);
+    EXPECT_EQ (window->editor->getHeight(), 111);
+
+    // "Reset Window Size" is in reach again: the menu opens and keyboard picks it.
+    clickAt (menuButton);
+    runMessageLoopFor (200);
+    juce::StringArray keys;
+    for (int i = 0; i < 5; ++i) // Save, Save as, Initialize, Set folder, Open folder, then Reset Window Size
+        keys.addArray ({ "key", "Down", "sleep", "0.05" });
+    keys.addArray ({ "key", "Down", "sleep", "0.05", "key", "Return" });
+    ASSERT_TRUE (xdotool (keys));
+    EXPECT_TRUE (waitUntil ([this] { return window->editor->getWidth() == 718; }));
+    EXPECT_EQ (window->editor->getHeight(), 222);
 }
 
 TEST_F (PluginWindow, ThePluginMenuOpensAsAWindowAndClosingTheEditorClosesIt)
