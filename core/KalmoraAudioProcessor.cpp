@@ -1,6 +1,7 @@
 #include "core/KalmoraAudioProcessor.h"
 
 #include "core/QxStateXml.h"
+#include "editor/KalmoraAudioProcessorEditor.h"
 
 #include <cfloat>
 #include <cmath>
@@ -258,7 +259,7 @@ void KalmoraAudioProcessor::setStateInformation (const void* data, int sizeInByt
 //==============================================================================
 juce::AudioProcessorEditor* KalmoraAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new KalmoraAudioProcessorEditor (*this);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
