@@ -225,6 +225,15 @@ check_dll() {
             echo "    $file: does not export $wanted" >&2; ok=0; }
     done
 
+    # The version resource: identity, version and the file's own name.
+    local resource_strings
+    resource_strings="$(strings -el "$file")"
+    local text
+    for text in Qelvix Kalmora 1.0.0.2 "$(basename "$file")"; do
+        grep -qxF "$text" <<<"$resource_strings" || {
+            echo "    $file: the version resource lacks \"$text\"" >&2; ok=0; }
+    done
+
     local dll base
     while read -r dll; do
         base="$(tr '[:upper:]' '[:lower:]' <<<"${dll%.[dD][lL][lL]}")"
@@ -264,15 +273,16 @@ artefacts64="$win64_dir/Kalmora_artefacts/Release"
 artefacts32="$win32_dir/Kalmora_artefacts/Release"
 rm -rf "$out_dir"
 mkdir -p "$out_dir"
-cp "$artefacts64/VST3/Kalmora.vst3/Contents/x86_64-win/Kalmora.vst3" "$out_dir/Kalmora(x64).vst3"
-cp -R "$artefacts64/VST3/Kalmora.vst3" "$out_dir/Kalmora.vst3"
-cp "$artefacts64/VST/Kalmora.dll" "$out_dir/Kalmora(x64).dll"
-cp "$artefacts32/VST/Kalmora.dll" "$out_dir/Kalmora.dll"
+# The shipped files carry no symbol tables (about half their size).
+x86_64-w64-mingw32-strip --strip-unneeded -o "$out_dir/Kalmora(x64).vst3" \
+    "$artefacts64/VST3/Kalmora.vst3/Contents/x86_64-win/Kalmora.vst3"
+mkdir -p "$out_dir/Kalmora.vst3/Contents/x86_64-win"
+cp "$out_dir/Kalmora(x64).vst3" "$out_dir/Kalmora.vst3/Contents/x86_64-win/Kalmora.vst3"
+x86_64-w64-mingw32-strip --strip-unneeded -o "$out_dir/Kalmora(x64).dll" "$artefacts64/VST/Kalmora.dll"
+i686-w64-mingw32-strip --strip-unneeded -o "$out_dir/Kalmora.dll" "$artefacts32/VST/Kalmora.dll"
 
 echo "==> Checking exports and imports"
 check_dll "$out_dir/Kalmora(x64).vst3" x86_64-w64-mingw32-objdump pei-x86-64 GetPluginFactory InitDll ExitDll
-check_dll "$out_dir/Kalmora.vst3/Contents/x86_64-win/Kalmora.vst3" x86_64-w64-mingw32-objdump pei-x86-64 \
-    GetPluginFactory InitDll ExitDll
 check_dll "$out_dir/Kalmora(x64).dll" x86_64-w64-mingw32-objdump pei-x86-64 VSTPluginMain
 check_dll "$out_dir/Kalmora.dll" i686-w64-mingw32-objdump pei-i386 VSTPluginMain main
 
