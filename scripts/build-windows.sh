@@ -58,7 +58,7 @@ EOF
     local apt_opts=(
         -o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir"
         -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
-        -o APT::Sandbox::User=root
+        -o "APT::Sandbox::User=$(id -un)"
     )
     echo "==> Fetching Debian's sources of libpng and libjpeg-turbo"
     apt-get "${apt_opts[@]}" update -qq

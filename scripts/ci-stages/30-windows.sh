@@ -36,6 +36,8 @@ run_windows_host() {
         local rc=0
         wine "$host" || rc=$?
         wineserver -k >/dev/null 2>&1 || true
+        # A prefix takes more than a gigabyte: keep it only to look into a failure.
+        [ "$rc" != 0 ] || rm -rf "$prefix"
         exit $rc
     )
 }
