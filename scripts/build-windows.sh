@@ -216,7 +216,7 @@ check_dll() {
     dump="$("$objdump" -p "$file")"
     local ok=1
 
-    grep -q "^$file:[[:space:]]*file format $format\$" <<<"$("$objdump" -f "$file")" || {
+    grep -q "file format $format\$" <<<"$("$objdump" -f "$file")" || {
         echo "    $file: not $format" >&2; ok=0; }
 
     local wanted
