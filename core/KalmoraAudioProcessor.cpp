@@ -5,6 +5,10 @@
 #include <cfloat>
 #include <cmath>
 
+#if JUCE_USE_SSE_INTRINSICS
+ #include <emmintrin.h>
+#endif
+
 #ifndef JucePlugin_VersionString
  #define JucePlugin_VersionString "1.0.0.2"
 #endif
@@ -23,6 +27,13 @@ KalmoraAudioProcessor::KalmoraAudioProcessor (KalmoraEngineObserver* engineObser
     engine = std::make_unique<Kalmora_EngineMain>();
     valueTreeState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, undoManager.get());
     createParameters();
+
+    // JUCE's LV2 wrapper would overwrite a named bypass parameter from the host's
+    // "enabled" port on every block, so a bypass the user set or saved would not
+    // stick. There the host's switch stays the wrapper's own.
+    if (wrapperType != wrapperType_LV2)
+        bypassParameter = valueTreeState->getParameter ("bypass");
+
     loadSettings();
     relay.startTimer (relayIntervalMs);
 }
@@ -100,17 +111,35 @@ void KalmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         }
     }
 
+    for (int ch = 0; ch < numChannels; ++ch)
+        limitOutput (buffer.getWritePointer (ch), numSamples);
+}
+
+void KalmoraAudioProcessor::limitOutput (float* samples, int numSamples) noexcept
+{
     // Clip to -10..+10. NaN and denormals leave as 0, never as noise or a
     // constant full-scale output.
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        auto* samples = buffer.getWritePointer (ch);
+    int i = 0;
 
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto x = samples[i];
-            samples[i] = std::abs (x) >= FLT_MIN ? juce::jlimit (-10.0f, 10.0f, x) : 0.0f;
-        }
+   #if JUCE_USE_SSE_INTRINSICS
+    // Four at a time, the same result: a NaN fails the comparison like below.
+    const __m128 magnitudeMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    const __m128 smallest = _mm_set1_ps (FLT_MIN);
+    const __m128 low = _mm_set1_ps (-10.0f), high = _mm_set1_ps (10.0f);
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const __m128 x = _mm_loadu_ps (samples + i);
+        const __m128 keep = _mm_cmpge_ps (_mm_and_ps (x, magnitudeMask), smallest);
+        const __m128 limited = _mm_min_ps (_mm_max_ps (x, low), high);
+        _mm_storeu_ps (samples + i, _mm_and_ps (keep, limited));
+    }
+   #endif
+
+    for (; i < numSamples; ++i)
+    {
+        const auto x = samples[i];
+        samples[i] = std::abs (x) >= FLT_MIN ? juce::jlimit (-10.0f, 10.0f, x) : 0.0f;
     }
 }
 
@@ -126,13 +155,7 @@ bool KalmoraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
 
 juce::AudioProcessorParameter* KalmoraAudioProcessor::getBypassParameter() const
 {
-    // JUCE's LV2 wrapper would overwrite a named bypass parameter from the host's
-    // "enabled" port on every block, so a bypass the user set or saved would not
-    // stick. There the host's switch stays the wrapper's own.
-    if (wrapperType == wrapperType_LV2)
-        return nullptr;
-
-    return valueTreeState != nullptr ? valueTreeState->getParameter ("bypass") : nullptr;
+    return bypassParameter;
 }
 
 //==============================================================================

@@ -50,7 +50,9 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    // The one program has a name: hosts that list programs (a VST3 program
+    // list) expect every entry to be named.
+    const juce::String getProgramName (int index) override { return index == 0 ? "Default" : juce::String(); }
     void changeProgramName (int, const juce::String&) override {}
 
     // The host's bypass switch is the plug-in's own "bypass" parameter (not in LV2).
@@ -65,6 +67,10 @@ public:
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
+
+    // What leaves processBlock: each sample limited to -10..+10, and every NaN,
+    // denormal or zero written as +0.
+    static void limitOutput (float* samples, int numSamples) noexcept;
 
     // Value-tree-state listener: the engine update and the undo-grouping timer.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
@@ -96,6 +102,9 @@ private:
 
     std::unique_ptr<Kalmora_EngineMain> engine;
     KalmoraEngineObserver* const observer;
+
+    // The answer of getBypassParameter, found once: hosts ask on every block.
+    juce::AudioProcessorParameter* bypassParameter = nullptr;
     MessageThreadRelay relay { *this };
     std::atomic<bool> undoTimerRestartPending { false };
 

@@ -50,13 +50,22 @@ void QxParamBase::createParameters()
         const auto id = paramTable->idAt (i);
         const auto name = paramTable->nameAt (i);
         const auto defaultValue = paramTable->defaultAt (i);
+        const auto range = paramTable->rangeAt (i);
+
+        // A parameter with an interval (waveform, bypass) is stepped for the
+        // host too: hosts then offer, show and store whole steps only, and a
+        // one-step parameter is a switch.
+        const auto stepped = range.interval > 0.0f;
+        const auto isSwitch = stepped && range.end - range.start <= range.interval;
 
         valueTreeState->createAndAddParameter (std::make_unique<Parameter> (juce::ParameterID { id, 1 },
                                                                             name,
-                                                                            paramTable->rangeAt (i),
+                                                                            range,
                                                                             defaultValue,
                                                                             Attributes().withLabel (name)
-                                                                                .withStringFromValueFunction (normalisedText (paramTable->rangeAt (i)))));
+                                                                                .withStringFromValueFunction (normalisedText (range))
+                                                                                .withDiscrete (stepped)
+                                                                                .withBoolean (isSwitch)));
         valueTreeState->addParameterListener (id, this);
         paramIds.set (i, id);
         parameterChanged (id, defaultValue);

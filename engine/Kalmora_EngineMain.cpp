@@ -1,10 +1,11 @@
 #include "engine/Kalmora_EngineMain.h"
 
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #if JUCE_USE_SSE_INTRINSICS
- #include <xmmintrin.h>
+ #include <emmintrin.h>
 #endif
 
 namespace
@@ -125,6 +126,161 @@ private:
     const float increment, offset, settledWidth;
     const bool widthRamping;
 };
+
+#if JUCE_USE_SSE_INTRINSICS
+// Coefficients and filter memories of the vector loop. A pair holds the left
+// channel in lane 0 and the right in lane 1; preAndLow holds the pre-filter's
+// coefficients in lanes 0 and 1 and the low shelf's in lanes 2 and 3.
+struct VectorCoefficients
+{
+    __m128 preAndLow[5], pre[5], low[5], high[5], smooth[3];
+    __m128 depth, dryShare, master, mix, wetShare;
+};
+
+struct VectorStates
+{
+    __m128 pre1, pre2, sm1, low1, low2, high1, high2;
+};
+
+// One transposed direct form II biquad step on every lane, with the
+// coefficients b0 b1 b2 a1 a2 in c.
+forcedinline __m128 biquad (__m128 x, const __m128* c, __m128& s1, __m128& s2) noexcept
+{
+    const __m128 y = _mm_add_ps (_mm_mul_ps (x, c[0]), s1);
+    s1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, c[1]), _mm_mul_ps (y, c[3])), s2);
+    s2 = _mm_sub_ps (_mm_mul_ps (x, c[2]), _mm_mul_ps (y, c[4]));
+    return y;
+}
+
+// The tremolo gain on the pre-filtered pair p with the smoothed modulation s.
+forcedinline __m128 tremoloGain (__m128 p, __m128 s, const VectorCoefficients& k) noexcept
+{
+    return _mm_add_ps (_mm_mul_ps (_mm_mul_ps (p, s), k.depth), _mm_mul_ps (p, k.dryShare));
+}
+
+// Master gain and crossfade of the shelved pair h against the input pair x.
+template <bool mixing>
+forcedinline __m128 output (__m128 h, __m128 x, const VectorCoefficients& k) noexcept
+{
+    __m128 y = _mm_mul_ps (h, k.master);
+
+    if constexpr (mixing)
+        y = _mm_add_ps (_mm_mul_ps (y, k.wetShare), _mm_mul_ps (x, k.mix));
+
+    return y;
+}
+
+forcedinline __m128 loadPair (const float* left, const float* right) noexcept
+{
+    return _mm_unpacklo_ps (_mm_load_ss (left), _mm_load_ss (right));
+}
+
+forcedinline void storePair (__m128 y, float* left, float* right) noexcept
+{
+    _mm_store_ss (left, y);
+    _mm_store_ss (right, _mm_shuffle_ps (y, y, _MM_SHUFFLE (1, 1, 1, 1)));
+}
+
+// The block a stretch of up to 64 samples at a time, in two passes. The LFO
+// does not depend on the audio, so the first pass looks the modulation up for
+// the stretch into a buffer on the stack. The second smooths it and runs the
+// audio through the filters with two samples in flight: lanes 0 and 1 take
+// sample j through the pre-filter while lanes 2 and 3 take sample j - 2
+// through the low shelf, so one set of vector operations does the work of two
+// filters. Every lane still sees exactly its own filter's operations in order.
+// Each pass is a short chain of dependent operations per sample, so the
+// processor overlaps consecutive samples.
+//
+// The LFO and the filter memories live in locals here, so that the compiler
+// keeps them in registers rather than in memory the audio might alias.
+template <bool mixing, bool sampleHold, bool rightIsCopy>
+forcedinline void runStereoStretches (QxTremoloPanner& tremolo, int waveform, float offset, VectorStates& states,
+                                      const VectorCoefficients& k, float* left, float* right, int numSamples) noexcept
+{
+    FusedModulation<sampleHold, rightIsCopy> modulation (tremolo, waveform, offset);
+    VectorStates st = states;
+    constexpr int stretch = 64;
+    alignas (16) float raw[2 * stretch];   // left and right modulation, side by side
+
+    for (int start = 0; start < numSamples; start += stretch)
+    {
+        const int n = juce::jmin (stretch, numSamples - start);
+        float* const l0 = left + start;
+        float* const r0 = right + start;
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto mod = modulation.template next<true>();
+            raw[2 * i] = mod.left;
+            raw[2 * i + 1] = mod.right;
+        }
+
+        // The smoothed modulation of sample i.
+        const auto smooth = [&] (int i) noexcept
+        {
+            double bothChannels;
+            std::memcpy (&bothChannels, raw + 2 * i, sizeof (bothChannels));
+            const __m128 m = _mm_castpd_ps (_mm_set_sd (bothChannels));
+            const __m128 s = _mm_add_ps (_mm_mul_ps (m, k.smooth[0]), st.sm1);
+            st.sm1 = _mm_sub_ps (_mm_mul_ps (m, k.smooth[1]), _mm_mul_ps (s, k.smooth[2]));
+            return s;
+        };
+
+        if (n < 3)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const __m128 x = loadPair (l0 + i, r0 + i);
+                const __m128 p = biquad (x, k.pre, st.pre1, st.pre2);
+                const __m128 t = tremoloGain (p, smooth (i), k);
+                const __m128 h = biquad (biquad (t, k.low, st.low1, st.low2), k.high, st.high1, st.high2);
+                storePair (output<mixing> (h, x, k), l0 + i, r0 + i);
+            }
+
+            continue;
+        }
+
+        // Samples 0 and 1 through the pre-filter alone.
+        const __m128 p0 = biquad (loadPair (l0, r0), k.pre, st.pre1, st.pre2);
+        __m128 tOlder = tremoloGain (p0, smooth (0), k);
+        const __m128 p1 = biquad (loadPair (l0 + 1, r0 + 1), k.pre, st.pre1, st.pre2);
+        __m128 tOld = tremoloGain (p1, smooth (1), k);
+
+        __m128 s1 = _mm_movelh_ps (st.pre1, st.low1);
+        __m128 s2 = _mm_movelh_ps (st.pre2, st.low2);
+
+        for (int j = 2; j < n; ++j)
+        {
+            const __m128 in = _mm_movelh_ps (loadPair (l0 + j, r0 + j), tOlder);
+            const __m128 y = biquad (in, k.preAndLow, s1, s2);
+
+            tOlder = tOld;
+            tOld = tremoloGain (y, smooth (j), k);
+
+            const __m128 h = biquad (_mm_movehl_ps (y, y), k.high, st.high1, st.high2);
+            const int i = j - 2;
+            storePair (output<mixing> (h, mixing ? loadPair (l0 + i, r0 + i) : h, k), l0 + i, r0 + i);
+        }
+
+        st.pre1 = s1;
+        st.pre2 = s2;
+        st.low1 = _mm_movehl_ps (s1, s1);
+        st.low2 = _mm_movehl_ps (s2, s2);
+
+        // The last two samples through the shelves alone.
+        for (int i = n - 2; i < n; ++i)
+        {
+            const __m128 h = biquad (biquad (tOlder, k.low, st.low1, st.low2), k.high, st.high1, st.high2);
+            storePair (output<mixing> (h, mixing ? loadPair (l0 + i, r0 + i) : h, k), l0 + i, r0 + i);
+            tOlder = tOld;
+        }
+    }
+
+    modulation.finish();
+    states = st;
+}
+
+#endif
 } // namespace
 
 struct Kalmora_EngineMain::BlockValues
@@ -304,8 +460,13 @@ void Kalmora_EngineMain::processPiece (const juce::dsp::AudioBlock<float>& block
     bypassMix.setTargetValue (bypassTarget.load (std::memory_order_relaxed));
     const float mix = bypassMix.getNextValue();
 
+    // The level's gain is worked out again only when the level moved.
     const float level = juce::jmin (masterVolDb.load (std::memory_order_relaxed), masterCeilingDb);
-    masterGain.setGainLinear (juce::Decibels::decibelsToGain (level));
+
+    if (! masterLevel.valid || std::memcmp (&masterLevel.db, &level, sizeof (float)) != 0)
+        masterLevel = { level, juce::Decibels::decibelsToGain (level), true };
+
+    masterGain.setGainLinear (masterLevel.gain);
     const float master = masterGain.getGainLinear();
 
     if (mix > 0.0f)
@@ -481,69 +642,49 @@ void Kalmora_EngineMain::runSinglePass (float* const* channels, int numSamples, 
     }
 }
 
-// The same loop with the left and right channel in lanes 0 and 1 of one SSE
-// register: each vector operation is the scalar operation on both channels,
-// with the same rounding, so the output is again identical.
+// The same loop with the left and right channel side by side in SSE registers:
+// each vector operation is the scalar operation on both channels, with the same
+// rounding, so the output is again identical.
 template <bool mixing, bool sampleHold, bool rightIsCopy>
 void Kalmora_EngineMain::runStereoVector (float* const* channels, int numSamples, const BlockValues& v) noexcept
 {
    #if JUCE_USE_SSE_INTRINSICS
-    const __m128 pb0 = _mm_set1_ps (v.pre[0]), pb1 = _mm_set1_ps (v.pre[1]), pb2 = _mm_set1_ps (v.pre[2]);
-    const __m128 pa1 = _mm_set1_ps (v.pre[3]), pa2 = _mm_set1_ps (v.pre[4]);
-    const __m128 sb0 = _mm_set1_ps (v.smooth[0]), sb1 = _mm_set1_ps (v.smooth[1]), sa1 = _mm_set1_ps (v.smooth[2]);
-    const __m128 lb0 = _mm_set1_ps (v.low[0]), lb1 = _mm_set1_ps (v.low[1]), lb2 = _mm_set1_ps (v.low[2]);
-    const __m128 la1 = _mm_set1_ps (v.low[3]), la2 = _mm_set1_ps (v.low[4]);
-    const __m128 hb0 = _mm_set1_ps (v.high[0]), hb1 = _mm_set1_ps (v.high[1]), hb2 = _mm_set1_ps (v.high[2]);
-    const __m128 ha1 = _mm_set1_ps (v.high[3]), ha2 = _mm_set1_ps (v.high[4]);
-    const __m128 depth = _mm_set1_ps (v.depth), dryShare = _mm_set1_ps (v.dryShare);
-    const __m128 master = _mm_set1_ps (v.master);
-    const __m128 mix = _mm_set1_ps (v.mix), wetShare = _mm_set1_ps (v.wetShare);
+    VectorCoefficients k;
+    k.preAndLow[0] = _mm_setr_ps (v.pre[0], v.pre[0], v.low[0], v.low[0]);
+    k.preAndLow[1] = _mm_setr_ps (v.pre[1], v.pre[1], v.low[1], v.low[1]);
+    k.preAndLow[2] = _mm_setr_ps (v.pre[2], v.pre[2], v.low[2], v.low[2]);
+    k.preAndLow[3] = _mm_setr_ps (v.pre[3], v.pre[3], v.low[3], v.low[3]);
+    k.preAndLow[4] = _mm_setr_ps (v.pre[4], v.pre[4], v.low[4], v.low[4]);
+
+    for (int i = 0; i < 5; ++i)
+    {
+        k.pre[i] = _mm_set1_ps (v.pre[i]);
+        k.low[i] = _mm_set1_ps (v.low[i]);
+        k.high[i] = _mm_set1_ps (v.high[i]);
+    }
+
+    for (int i = 0; i < 3; ++i)
+        k.smooth[i] = _mm_set1_ps (v.smooth[i]);
+
+    k.depth = _mm_set1_ps (v.depth);
+    k.dryShare = _mm_set1_ps (v.dryShare);
+    k.master = _mm_set1_ps (v.master);
+    k.mix = _mm_set1_ps (v.mix);
+    k.wetShare = _mm_set1_ps (v.wetShare);
 
     const auto pair = [] (float l, float r) noexcept { return _mm_setr_ps (l, r, 0.0f, 0.0f); };
 
-    __m128 pre1 = pair (fused.pre[0].s1, fused.pre[1].s1), pre2 = pair (fused.pre[0].s2, fused.pre[1].s2);
-    __m128 sm1 = pair (fused.smooth[0].s1, fused.smooth[1].s1);
-    __m128 low1 = pair (fused.low[0].s1, fused.low[1].s1), low2 = pair (fused.low[0].s2, fused.low[1].s2);
-    __m128 high1 = pair (fused.high[0].s1, fused.high[1].s1), high2 = pair (fused.high[0].s2, fused.high[1].s2);
+    VectorStates st;
+    st.pre1 = pair (fused.pre[0].s1, fused.pre[1].s1);
+    st.pre2 = pair (fused.pre[0].s2, fused.pre[1].s2);
+    st.sm1 = pair (fused.smooth[0].s1, fused.smooth[1].s1);
+    st.low1 = pair (fused.low[0].s1, fused.low[1].s1);
+    st.low2 = pair (fused.low[0].s2, fused.low[1].s2);
+    st.high1 = pair (fused.high[0].s1, fused.high[1].s1);
+    st.high2 = pair (fused.high[0].s2, fused.high[1].s2);
 
-    FusedModulation<sampleHold, rightIsCopy> modulation (tremolo, v.waveform, v.offset);
-
-    float* __restrict left = channels[0];
-    float* __restrict right = channels[1];
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto mod = modulation.template next<true>();
-
-        const __m128 x = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
-        const __m128 m = _mm_unpacklo_ps (_mm_set_ss (mod.left), _mm_set_ss (mod.right));
-
-        const __m128 p = _mm_add_ps (_mm_mul_ps (x, pb0), pre1);
-        pre1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, pb1), _mm_mul_ps (p, pa1)), pre2);
-        pre2 = _mm_sub_ps (_mm_mul_ps (x, pb2), _mm_mul_ps (p, pa2));
-
-        const __m128 s = _mm_add_ps (_mm_mul_ps (m, sb0), sm1);
-        sm1 = _mm_sub_ps (_mm_mul_ps (m, sb1), _mm_mul_ps (s, sa1));
-        const __m128 t = _mm_add_ps (_mm_mul_ps (_mm_mul_ps (p, s), depth), _mm_mul_ps (p, dryShare));
-
-        const __m128 l = _mm_add_ps (_mm_mul_ps (t, lb0), low1);
-        low1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (t, lb1), _mm_mul_ps (l, la1)), low2);
-        low2 = _mm_sub_ps (_mm_mul_ps (t, lb2), _mm_mul_ps (l, la2));
-
-        const __m128 h = _mm_add_ps (_mm_mul_ps (l, hb0), high1);
-        high1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (l, hb1), _mm_mul_ps (h, ha1)), high2);
-        high2 = _mm_sub_ps (_mm_mul_ps (l, hb2), _mm_mul_ps (h, ha2));
-
-        __m128 y = _mm_mul_ps (h, master);
-
-        if constexpr (mixing)
-            y = _mm_add_ps (_mm_mul_ps (y, wetShare), _mm_mul_ps (x, mix));
-
-        _mm_store_ss (left + i, y);
-        _mm_store_ss (right + i, _mm_shuffle_ps (y, y, _MM_SHUFFLE (1, 1, 1, 1)));
-    }
-
-    modulation.finish();
+    runStereoStretches<mixing, sampleHold, rightIsCopy> (tremolo, v.waveform, v.offset, st, k,
+                                                         channels[0], channels[1], numSamples);
 
     const auto store = [] (__m128 pairOfValues, float& leftValue, float& rightValue) noexcept
     {
@@ -555,13 +696,13 @@ void Kalmora_EngineMain::runStereoVector (float* const* channels, int numSamples
         snapToZero (rightValue);
     };
 
-    store (pre1, fused.pre[0].s1, fused.pre[1].s1);
-    store (pre2, fused.pre[0].s2, fused.pre[1].s2);
-    store (sm1, fused.smooth[0].s1, fused.smooth[1].s1);
-    store (low1, fused.low[0].s1, fused.low[1].s1);
-    store (low2, fused.low[0].s2, fused.low[1].s2);
-    store (high1, fused.high[0].s1, fused.high[1].s1);
-    store (high2, fused.high[0].s2, fused.high[1].s2);
+    store (st.pre1, fused.pre[0].s1, fused.pre[1].s1);
+    store (st.pre2, fused.pre[0].s2, fused.pre[1].s2);
+    store (st.sm1, fused.smooth[0].s1, fused.smooth[1].s1);
+    store (st.low1, fused.low[0].s1, fused.low[1].s1);
+    store (st.low2, fused.low[0].s2, fused.low[1].s2);
+    store (st.high1, fused.high[0].s1, fused.high[1].s1);
+    store (st.high2, fused.high[0].s2, fused.high[1].s2);
    #else
     runSinglePass<2, mixing, sampleHold, rightIsCopy> (channels, numSamples, v);
    #endif

@@ -36,11 +36,12 @@ public:
     QxShelfFilter& getShelves() noexcept                       { return shelves; }
     const juce::LinearSmoothedValue<float>& getBypassMix() const noexcept { return bypassMix; }
     float getMasterVolDb() const noexcept                      { return masterVolDb.load (std::memory_order_relaxed); }
+    float getMasterGain() const noexcept                       { return masterGain.getGainLinear(); }
 
     // How a block is computed. All three give the same output sample for sample:
     // stage by stage through the framework's filter objects, or one fused
     // per-sample loop, channel by channel or with both channels side by side in
-    // one vector register (the default; the same as singlePass where the
+    // vector registers (the default; the same as singlePass where the
     // processor has no SSE). Change it between blocks only.
     enum class ProcessingPath { stageByStage, singlePass, singlePassVector };
     void setProcessingPath (ProcessingPath newPath) noexcept    { path = newPath; }
@@ -82,6 +83,10 @@ private:
     std::atomic<float> masterVolDb { 0.0f };
     juce::dsp::Gain<float> wetGain;
     juce::dsp::Gain<float> masterGain;
+
+    // The master level in dB and its linear gain, as last computed.
+    struct MasterLevel { float db = 0.0f, gain = 1.0f; bool valid = false; };
+    MasterLevel masterLevel;
 
     std::atomic<float> bypassTarget { 0.0f };
     bool prepared = false;

@@ -1,6 +1,7 @@
 #include "engine/QxTremoloPanner.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -57,8 +58,26 @@ void QxTremoloPanner::takeNewTargets() noexcept
 
 void QxTremoloPanner::updateSmoothingCoefficients() noexcept
 {
-    *lfo.smoothingFilter.state = juce::dsp::IIR::ArrayCoefficients<float>::makeFirstOrderLowPass (
-        spec.sampleRate, lfo.smoothCutoffHz.load (std::memory_order_relaxed));
+    const float cutoff = lfo.smoothCutoffHz.load (std::memory_order_relaxed);
+    auto& shared = *lfo.smoothingFilter.state;
+    auto& last = lastSmoothing;
+    constexpr auto bytes = sizeof (last.values);
+
+    if (last.valid
+        && last.sampleRate == spec.sampleRate
+        && std::memcmp (&last.cutoffHz, &cutoff, sizeof (float)) == 0
+        && shared.coefficients.size() == 3
+        && std::memcmp (shared.getRawCoefficients(), last.values, bytes) == 0)
+        return;
+
+    shared = juce::dsp::IIR::ArrayCoefficients<float>::makeFirstOrderLowPass (spec.sampleRate, cutoff);
+
+    last.sampleRate = spec.sampleRate;
+    last.cutoffHz = cutoff;
+    last.valid = shared.coefficients.size() == 3;
+
+    if (last.valid)
+        std::memcpy (last.values, shared.getRawCoefficients(), bytes);
 }
 
 void QxTremoloPanner::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept

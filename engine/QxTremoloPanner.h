@@ -32,7 +32,9 @@ public:
     void takeNewTargets() noexcept;
 
     // New smoothing coefficients at the current cutoff, copied into the set that
-    // every channel filter shares.
+    // every channel filter shares. While the cutoff and the sample rate stay
+    // and the set still holds the last design, the set is left as it is: the
+    // design would give the very same values.
     void updateSmoothingCoefficients() noexcept;
 
     // Advances the phase accumulator by one sample and returns the left phase;
@@ -74,6 +76,16 @@ public:
     std::atomic<float> widthTarget { 0.0f };
 
 private:
+    // The smoothing design last copied into the shared set, and its inputs.
+    struct SmoothingDesign
+    {
+        double sampleRate = 0.0;
+        float cutoffHz = 0.0f;
+        float values[3] {};
+        bool valid = false;
+    };
+
+    SmoothingDesign lastSmoothing;
     juce::HeapBlock<char> modMemory, dryMemory;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QxTremoloPanner)

@@ -3,6 +3,7 @@
 #include "core/qxutils.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -29,6 +30,11 @@ constexpr NoteKind divisionKind[QxWaveTableLfo::numTempoDivisions] = {
     NoteKind::dotted, NoteKind::plain, NoteKind::triplet,
     NoteKind::dotted, NoteKind::plain, NoteKind::triplet
 };
+
+inline bool sameBits (float a, float b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof (float)) == 0;
+}
 
 constexpr float dottedFactor = 2.0f / 3.0f;
 constexpr float tripletFactor = 1.5f;
@@ -91,9 +97,21 @@ void QxWaveTableLfo::prepare (const juce::dsp::ProcessSpec& newSpec)
 void QxWaveTableLfo::updatePhaseIncrement() noexcept
 {
     const float currentRate = rate.load (std::memory_order_relaxed);
+    const bool synced = tempoSync.load (std::memory_order_relaxed);
+
+    // The increment is a function of these inputs alone: the same inputs give
+    // the same bits, so there is nothing to recompute.
+    if (lastIncrement.valid
+        && sameBits (lastIncrement.rate, currentRate)
+        && lastIncrement.tempoSync == synced
+        && sameBits (lastIncrement.bpm, bpm)
+        && lastIncrement.sampleRate == spec.sampleRate
+        && sameBits (lastIncrement.increment, phaseIncrement))
+        return;
+
     float hz = 0.0f;
 
-    if (! tempoSync.load (std::memory_order_relaxed))
+    if (! synced)
     {
         hz = qxutils::expCurve (currentRate) * 14.99f + 0.01f;
     }
@@ -104,6 +122,7 @@ void QxWaveTableLfo::updatePhaseIncrement() noexcept
     }
 
     phaseIncrement = (float) ((double) hz / spec.sampleRate);
+    lastIncrement = { currentRate, bpm, phaseIncrement, spec.sampleRate, synced, true };
 }
 
 float QxWaveTableLfo::getSyncedFrequency (int divisionIndex, float tempo) const noexcept

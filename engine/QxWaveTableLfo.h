@@ -39,7 +39,9 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& newSpec);
 
-    // Phase advance per sample from the rate, the sync mode and the tempo.
+    // Phase advance per sample from the rate, the sync mode and the tempo. The
+    // result is kept: while none of those nor the sample rate moved (and nobody
+    // wrote phaseIncrement meanwhile) the call only compares them.
     void updatePhaseIncrement() noexcept;
 
     // Frequency in Hz of tempo division 0..21 (the caller checks the range).
@@ -84,5 +86,15 @@ public:
     std::array<juce::dsp::LookupTableTransform<float>, numWaveforms> waveTables;
 
 private:
+    // What the last computed increment was made from, and the increment itself.
+    struct IncrementInputs
+    {
+        float rate = 0.0f, bpm = 0.0f, increment = 0.0f;
+        double sampleRate = 0.0;
+        bool tempoSync = false, valid = false;
+    };
+
+    IncrementInputs lastIncrement;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QxWaveTableLfo)
 };

@@ -63,6 +63,44 @@ TEST_F (ParamLayer, ConstructionPublishesTheTableAtItsDefaults)
     EXPECT_EQ (processor.getBypassParameter(), params[10]);
 }
 
+// What a host learns about the steps of each parameter: the waveform and the
+// bypass are stepped (the bypass a switch), everything else is continuous.
+TEST_F (ParamLayer, SteppedParametersAreDeclaredStepped)
+{
+    struct Steps
+    {
+        const char* id;
+        bool discrete;
+        bool boolean;
+        int numSteps; // 0: the framework's default for a continuous parameter
+    };
+
+    const Steps steps[] = {
+        { "lfo_wave", true, false, 8 },  { "lfo_phase", false, false, 0 },   { "lfo_smooth", false, false, 0 },
+        { "tp_rate", false, false, 0 },  { "tp_ratesync", false, false, 0 }, { "tp_depth", false, false, 0 },
+        { "tp_width", false, false, 0 }, { "filter_low", false, false, 0 },  { "filter_high", false, false, 0 },
+        { "mastervol", false, false, 0 }, { "bypass", true, true, 2 },
+    };
+
+    for (const auto& row : steps)
+    {
+        SCOPED_TRACE (row.id);
+        auto* p = processor.getValueTreeState().getParameter (row.id);
+        ASSERT_NE (p, nullptr);
+        EXPECT_EQ (p->isDiscrete(), row.discrete);
+        EXPECT_EQ (p->isBoolean(), row.boolean);
+        EXPECT_EQ (p->getNumSteps(), row.numSteps != 0 ? row.numSteps : juce::AudioProcessor::getDefaultNumParameterSteps());
+    }
+
+    // Declaring the steps changes neither the snapping nor the texts.
+    auto* wave = processor.getValueTreeState().getParameter ("lfo_wave");
+    wave->setValueNotifyingHost (0.75f);
+    EXPECT_FLOAT_EQ (valueOf (processor, "lfo_wave"), 5.0f);
+    EXPECT_FLOAT_EQ (wave->getValue(), 5.0f / 7.0f);
+    EXPECT_EQ (wave->getText (3.0f / 7.0f, 100), juce::String ("0.43"));
+    EXPECT_EQ (processor.getValueTreeState().getParameter ("bypass")->getText (1.0f, 100), juce::String ("1.00"));
+}
+
 TEST_F (ParamLayer, EngineReceivedTheElevenDefaultsInIndexOrder)
 {
     const auto sent = recorder.parametersSoFar();

@@ -6,8 +6,11 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -73,9 +76,10 @@ TEST (Processor, ProgramsAndIdentity)
     EXPECT_EQ (p.getNumPrograms(), 1);
     p.setCurrentProgram (3);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (0), juce::String());
+    EXPECT_EQ (p.getProgramName (0), juce::String ("Default"));
+    EXPECT_EQ (p.getProgramName (1), juce::String()); // there is no second program
     p.changeProgramName (0, "x");
-    EXPECT_EQ (p.getProgramName (0), juce::String());
+    EXPECT_EQ (p.getProgramName (0), juce::String ("Default"));
     EXPECT_TRUE (p.hasEditor());
     EXPECT_FALSE (p.supportsDoublePrecisionProcessing());
 }
@@ -275,4 +279,39 @@ TEST (Processor, AutomationWithoutAnObserverAllocatesNothing)
     });
     audio.join();
     EXPECT_EQ (allocations, 0u);
+}
+
+TEST (Processor, OutputLimitTreatsEverySampleAlikeWhereverItSits)
+{
+    // Every value at every position of a buffer whose length is no multiple of
+    // four, so that it passes through each lane of the four-at-a-time loop and
+    // through the loop for the rest.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+
+    struct Case { float in, out; };
+    const Case cases[] = { { nan, 0.0f },       { -nan, 0.0f },           { inf, 10.0f },          { -inf, -10.0f },
+                           { 25.0f, 10.0f },    { -300.0f, -10.0f },      { 10.0f, 10.0f },        { -10.0f, -10.0f },
+                           { 9.75f, 9.75f },    { -0.5f, -0.5f },         { 0.0f, 0.0f },          { -0.0f, 0.0f },
+                           { FLT_MIN, FLT_MIN }, { -FLT_MIN, -FLT_MIN },  { 1.0e-40f, 0.0f },      { -1.0e-40f, 0.0f },
+                           { std::nextafter (10.0f, 11.0f), 10.0f },      { std::nextafter (FLT_MIN, 0.0f), 0.0f } };
+    constexpr int numCases = (int) std::size (cases);
+
+    for (const int length : { 1, 3, 4, 7, 19 })
+        for (int shift = 0; shift < numCases; ++shift)
+        {
+            std::vector<float> samples ((size_t) length);
+
+            for (int i = 0; i < length; ++i)
+                samples[(size_t) i] = cases[(i + shift) % numCases].in;
+
+            KalmoraAudioProcessor::limitOutput (samples.data(), length);
+
+            for (int i = 0; i < length; ++i)
+            {
+                const auto& c = cases[(i + shift) % numCases];
+                EXPECT_EQ (std::memcmp (&samples[(size_t) i], &c.out, sizeof (float)), 0)
+                    << "in " << c.in << " at " << i << " of " << length << " gave " << samples[(size_t) i];
+            }
+        }
 }

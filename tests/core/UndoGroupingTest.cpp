@@ -148,3 +148,67 @@ TEST (UndoGrouping, TimerZeroClosesTheStepAndOtherIdsDoNothing)
     p.undo();
     EXPECT_FLOAT_EQ (depthOf (p), 1.0f);
 }
+
+namespace
+{
+// A timer of the test's own with the grouping interval, started beside the
+// processor's: when it has not fired either, the machine was too busy to keep
+// time, and a late undo timer proves nothing.
+constexpr int groupingIntervalMs = 50;
+
+struct IntervalProbe : public juce::Timer
+{
+    bool fired = false;
+    void timerCallback() override
+    {
+        fired = true;
+        stopTimer();
+    }
+};
+} // namespace
+
+TEST (UndoGrouping, ChangesAHundredMillisecondsApartAreTwoStepsTenApartOne)
+{
+    // Waits a fixed time between the changes, never for the timer itself, so
+    // that an interval other than 50 ms changes the count: at 10 ms apart a
+    // shorter one splits the burst, at 100 ms apart a longer one joins the two.
+    struct Case { int gapMs; int changes; int steps; };
+
+    for (const auto& c : { Case { 100, 2, 2 }, Case { 100, 3, 3 }, Case { 10, 20, 1 } })
+    {
+        SCOPED_TRACE (juce::String (c.changes) + " changes " + juce::String (c.gapMs) + " ms apart");
+        KalmoraAudioProcessor p;
+        runLoopUntilTimerStops (p);
+
+        IntervalProbe probe;
+        bool probeKeptTime = true;
+        double longestGap = 0.0;
+        auto last = juce::Time::getMillisecondCounterHiRes();
+
+        for (int i = 0; i < c.changes; ++i)
+        {
+            if (i > 0)
+            {
+                const auto now = juce::Time::getMillisecondCounterHiRes();
+                longestGap = juce::jmax (longestGap, now - last);
+                last = now;
+                probeKeptTime = probeKeptTime && probe.fired;
+            }
+
+            p.setParamValue (5, 0.9f - 0.04f * (float) i);
+            probe.fired = false;
+            probe.startTimer (groupingIntervalMs);
+            runLoopFor (c.gapMs);
+        }
+
+        runLoopUntilTimerStops (p, 100);
+
+        if (c.gapMs < groupingIntervalMs && longestGap > 45.0)
+            GTEST_SKIP() << "the machine was too busy to keep " << c.gapMs << " ms gaps (longest " << longestGap << " ms)";
+        if (c.gapMs > groupingIntervalMs && ! probeKeptTime)
+            GTEST_SKIP() << "the machine was too busy to fire a 50 ms timer within " << c.gapMs << " ms";
+
+        EXPECT_EQ (countUndoSteps (p), c.steps);
+        EXPECT_FLOAT_EQ (depthOf (p), 1.0f);
+    }
+}

@@ -4,6 +4,7 @@
 #include "EngineTestSupport.h"
 
 #include <functional>
+#include <iterator>
 
 using namespace engine_test;
 
@@ -129,6 +130,68 @@ TEST (EngineSinglePass, MatchesTheStageByStageChain)
                 ASSERT_EQ (e->getTremolo().lfo.phase, staged.getTremolo().lfo.phase) << s.name;
                 ASSERT_EQ (e->getTremolo().lfo.sampleAndHold, staged.getTremolo().lfo.sampleAndHold) << s.name;
             }
+        }
+    }
+}
+
+TEST (EngineSinglePass, MatchesTheStageByStageChainAtEveryBlockLength)
+{
+    // The fused loops work in stretches of 64 samples, with two samples in
+    // flight between the filters: lengths around those edges, and blocks of
+    // one and two samples, in every scenario.
+    const int lengths[] = { 1, 2, 3, 4, 5, 63, 64, 65, 66, 67, 127, 128, 129, 130, 2, 1, 600, 190, 3, 511 };
+    constexpr double rate = 44100.0;
+
+    for (const auto& s : scenarios)
+    {
+        ScriptedPlayHead head;
+        head.bpm = 97.0;
+
+        Kalmora_EngineMain vector, scalar, staged;
+        scalar.setProcessingPath (Kalmora_EngineMain::ProcessingPath::singlePass);
+        staged.setProcessingPath (Kalmora_EngineMain::ProcessingPath::stageByStage);
+
+        for (auto* e : { &vector, &scalar, &staged })
+        {
+            pushDefaults (*e);
+            s.setUp (*e);
+            e->prepare ({ rate, 512, (juce::uint32) s.channels });
+            e->getTremolo().lfo.randomGenerator.setSeed (77);
+
+            if (s.synced)
+                e->setPlayHead (&head);
+        }
+
+        double position = 0.0;
+
+        for (int block = 0; block < 160; ++block)
+        {
+            const int n = lengths[block % (int) std::size (lengths)];
+            head.ppq = position / (rate * 60.0 / 97.0);
+            head.playing = (block / 40) % 2 == 0;
+            position += n;
+
+            for (auto* e : { &vector, &scalar, &staged })
+                s.perBlock (*e, block);
+
+            juce::AudioBuffer<float> a (s.channels, n), b (s.channels, n), c (s.channels, n);
+            fillNoise (a, block + 1000);
+            b.makeCopyOf (a);
+            c.makeCopyOf (a);
+            processBuffer (vector, a);
+            processBuffer (scalar, b);
+            processBuffer (staged, c);
+
+            for (int ch = 0; ch < s.channels; ++ch)
+                for (int i = 0; i < n; ++i)
+                {
+                    ASSERT_EQ (a.getSample (ch, i), c.getSample (ch, i))
+                        << s.name << ", block " << block << " of " << n << ", channel " << ch << ", sample " << i;
+                    ASSERT_EQ (b.getSample (ch, i), c.getSample (ch, i))
+                        << s.name << ", scalar, block " << block << " of " << n << ", channel " << ch << ", sample " << i;
+                }
+
+            ASSERT_EQ (vector.getTremolo().lfo.phase, staged.getTremolo().lfo.phase) << s.name;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,19 @@ inline std::vector<Format> formatsUnderTest()
     return { Format::vst3, Format::lv2, Format::vst2 };
    #endif
 }
+
+// The formats of the given ones that this host program loads.
+inline std::vector<Format> formatsUnderTest (std::initializer_list<Format> wanted)
+{
+    std::vector<Format> result;
+    for (auto f : formatsUnderTest())
+        for (auto w : wanted)
+            if (f == w)
+                result.push_back (f);
+    return result;
+}
+
+inline bool isUnderTest (Format format) { return ! formatsUnderTest ({ format }).empty(); }
 
 inline std::string testNameOf (const ::testing::TestParamInfo<Format>& info) { return formatName (info.param); }
 

@@ -2,7 +2,6 @@
 
 #include "PluginHost.h"
 
-#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -143,12 +142,6 @@ INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::ValuesIn (kalmora_ho
 
 namespace
 {
-bool underTest (Format format)
-{
-    const auto formats = kalmora_host::formatsUnderTest();
-    return std::find (formats.begin(), formats.end(), format) != formats.end();
-}
-
 void expectExports (Format format, std::initializer_list<const char*> symbols)
 {
     const auto file = kalmora_host::moduleFile (format);
@@ -173,7 +166,7 @@ TEST (Vst2Module, ExportsItsEntryPoints)
 
 TEST (Vst3Module, ExportsItsEntryPoints)
 {
-    if (! underTest (Format::vst3))
+    if (! kalmora_host::isUnderTest (Format::vst3))
         GTEST_SKIP() << "no VST3 module for this architecture";
 
    #if JUCE_WINDOWS

@@ -172,8 +172,17 @@ TEST_F (Mirrowel_CLAF_LogoLabelTest, AnySizeDrawsSafely)
             label.setText (text, juce::dontSendNotification);
             label.setBounds (0, 0, size.x, size.y);
             auto image = blankImage (16, 16);
-            juce::Graphics g (image);
-            look.drawLabel (g, label);
+            {
+                juce::Graphics g (image);
+                look.drawLabel (g, label);
+            }
+
+            // An empty label draws nothing; a huge one writes its line at its
+            // vertical centre, far below this corner.
+            if (size != juce::Point<int> (1, 1))
+            {
+                EXPECT_EQ (countDrawn (image), 0) << text << " " << size.toString();
+            }
         }
     SUCCEED();
 }

@@ -340,8 +340,14 @@ TEST (QxCLAF_BaseBubblePixels, DegenerateBodiesDrawSafely)
                            Case { { 0.0f, 0.0f, 100000.0f, 100000.0f }, { -50.0f, -50.0f } } })
     {
         auto image = blankImage (32, 32);
-        juce::Graphics g (image);
-        look.drawBubble (g, bubble, c.tip, c.body);
+        {
+            juce::Graphics g (image);
+            look.drawBubble (g, bubble, c.tip, c.body);
+        }
+
+        // Nothing beyond the body and its arrow tip (with the outline's pixel).
+        const auto area = c.body.getUnion ({ c.tip.x, c.tip.y, 1.0f, 1.0f }).getSmallestIntegerContainer().expanded (1);
+        EXPECT_EQ (countDrawnOutside (image, area), 0) << c.body.toString();
     }
     SUCCEED();
 }

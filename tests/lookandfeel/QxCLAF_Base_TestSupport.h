@@ -170,6 +170,28 @@ inline bool imagesEqual (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
+// Pixels of area (the whole image when empty) that are not fully transparent:
+// what was drawn on a transparent image.
+inline int countDrawn (const juce::Image& image, juce::Rectangle<int> area = {})
+{
+    if (area.isEmpty())
+        area = image.getBounds();
+
+    int n = 0;
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
+                ++n;
+    return n;
+}
+
+// Pixels drawn on a transparent image outside an area.
+inline int countDrawnOutside (const juce::Image& image, juce::Rectangle<int> allowed)
+{
+    return countDrawn (image) - (allowed.isEmpty() ? 0 : countDrawn (image, allowed));
+}
+
 // Pixels that differ clearly from a background colour: the ink of a text.
 inline std::function<bool (juce::Colour)> differsFrom (juce::Colour background, int threshold = 40)
 {
@@ -253,5 +275,56 @@ public:
 
     std::vector<juce::Path> paths;
     std::vector<juce::Colour> colours;
+};
+
+// Records every fill that reaches a software renderer (rectangles, rectangle
+// lists and paths) with its colour exactly as stored, before any blending.
+class FillRecorder : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    enum class Kind { rect, rectList, path };
+
+    struct Fill
+    {
+        Kind kind;
+        juce::Rectangle<float> area; // the bounds of what was filled, untransformed
+        juce::Colour colour;
+    };
+
+    explicit FillRecorder (const juce::Image& image) : juce::LowLevelGraphicsSoftwareRenderer (image) {}
+
+    void fillRect (const juce::Rectangle<int>& r, bool replace) override
+    {
+        fills.push_back ({ Kind::rect, r.toFloat(), stack->fillType.colour });
+        juce::LowLevelGraphicsSoftwareRenderer::fillRect (r, replace);
+    }
+
+    void fillRect (const juce::Rectangle<float>& r) override
+    {
+        fills.push_back ({ Kind::rect, r, stack->fillType.colour });
+        juce::LowLevelGraphicsSoftwareRenderer::fillRect (r);
+    }
+
+    void fillRectList (const juce::RectangleList<float>& list) override
+    {
+        fills.push_back ({ Kind::rectList, list.getBounds(), stack->fillType.colour });
+        juce::LowLevelGraphicsSoftwareRenderer::fillRectList (list);
+    }
+
+    void fillPath (const juce::Path& path, const juce::AffineTransform& transform) override
+    {
+        fills.push_back ({ Kind::path, path.getBounds(), stack->fillType.colour });
+        juce::LowLevelGraphicsSoftwareRenderer::fillPath (path, transform);
+    }
+
+    std::vector<juce::Colour> colours() const
+    {
+        std::vector<juce::Colour> result;
+        for (const auto& f : fills)
+            result.push_back (f.colour);
+        return result;
+    }
+
+    std::vector<Fill> fills;
 };
 } // namespace qxlaf_test

@@ -1,4 +1,5 @@
 #include "lookandfeel/QxCLAF_FbInvButton.h"
+#include "lookandfeel/QxCLAF_Main.h"
 #include "tests/lookandfeel/QxCLAF_KnobAndButtonTestHelpers.h"
 
 using namespace juce;
@@ -14,6 +15,9 @@ class QxCLAF_FbInvButtonTest : public ::testing::Test
 {
 protected:
     const Colour fill { 0xff2a3a4a }, onColour { 0xffeddc44 }, textOff { 0xff00ff00 }, textOn { 0xffff00ff };
+    // The plug-in's default look resolves the typeface keys, as in the editor.
+    QxCLAF_Main defaultLook;
+    qxlaf_test::ScopedDefaultLook scopedDefault { defaultLook };
     QxCLAF_FbInvButton look;
     TextButton button { "Sync" };
     ScopedLook scopedLook { button, look };
@@ -102,6 +106,10 @@ TEST_F (QxCLAF_FbInvButtonTest, TextAtAPointHeightOfSixTenthsOfTheHeight)
         const Font base ("Robot Medium", 1.0f, Font::bold);
         EXPECT_EQ (countDifferentPixels (image, expectedWith (base.withPointHeight (15.0f)), image.getBounds()), 0);
 
+        // The typeface by its ink: Roboto Medium straight from its file, not Roboto Bold.
+        EXPECT_EQ (countDifferentPixels (image, expectedWith (qxlaf_test::robotoMedium (1.0f).withPointHeight (15.0f)), image.getBounds()), 0);
+        EXPECT_GT (countDifferentPixels (image, expectedWith (qxlaf_test::robotoBold (1.0f).withPointHeight (15.0f)), image.getBounds()), 0);
+
         // Points, not pixels (where the typeface makes them differ).
         if (std::abs (base.getHeightInPoints() / base.getHeight() - 1.0f) > 0.02f)
         {
@@ -130,8 +138,58 @@ TEST_F (QxCLAF_FbInvButtonTest, SurvivesDegenerateSizes)
     {
         button.setSize (size.x, size.y);
         button.setToggleState (true, dontSendNotification);
-        Graphics g (small);
-        look.drawButtonBackground (g, button, {}, false, false);
-        look.drawButtonText (g, button, false, false);
+        {
+            Graphics g (small);
+            look.drawButtonBackground (g, button, {}, false, false);
+            look.drawButtonText (g, button, false, false);
+        }
+
+        // Nothing beyond the button (and a pixel of anti-aliasing); a huge
+        // button's fill covers the corner inside its frame (the renderer leaves
+        // the last column of an image a shade short of opaque under a shape
+        // that runs far past it).
+        if (size.x < 8)
+        {
+            EXPECT_EQ (qxlaf_test::countDrawnOutside (small, size.x > 0 ? Rectangle<int> (size.x + 1, size.y + 1) : Rectangle<int>()), 0)
+                << size.toString();
+        }
+        else
+        {
+            EXPECT_EQ (qxlaf_test::countPixels (small, { 2, 2, 5, 6 }, fill), 30);
+        }
+    }
+}
+
+TEST_F (QxCLAF_FbInvButtonTest, FillAndOnFrameColoursAreStoredExactly)
+{
+    // The fill in the button colour over the bounds, whatever the state; while
+    // on, the frame in the on colour at alpha 0.5, stored as truncate
+    // (0.5 x 255.996) = 7F (not the rounded 80), along the bounds less 1 pixel.
+    using Kind = qxlaf_test::FillRecorder::Kind;
+    struct Case { bool on, over, down; };
+
+    for (const auto& c : { Case { false, false, false }, Case { true, false, false },
+                           Case { true, true, true }, Case { false, true, true } })
+    {
+        SCOPED_TRACE (String ((int) c.on) + String ((int) c.over) + String ((int) c.down));
+        button.setToggleState (c.on, dontSendNotification);
+        Image image (Image::ARGB, W, H, true);
+        qxlaf_test::FillRecorder recorder (image);
+        {
+            Graphics g (recorder);
+            look.drawButtonBackground (g, button, Colours::red, c.over, c.down);
+        }
+
+        ASSERT_EQ (recorder.fills.size(), c.on ? 2u : 1u);
+        EXPECT_EQ (recorder.fills[0].colour, fill);
+        EXPECT_EQ (recorder.fills[0].kind, Kind::path);
+        EXPECT_EQ (recorder.fills[0].area, Rectangle<float> (0.0f, 0.0f, (float) W, (float) H));
+
+        if (c.on)
+        {
+            EXPECT_EQ (recorder.fills[1].colour, Colour (0x7feddc44));
+            EXPECT_EQ (recorder.fills[1].kind, Kind::rectList);
+            EXPECT_EQ (recorder.fills[1].area, Rectangle<float> (1.0f, 1.0f, (float) W - 2.0f, (float) H - 2.0f));
+        }
     }
 }

@@ -1,4 +1,5 @@
 #include "lookandfeel/QxCLAF_Knob2.h"
+#include "lookandfeel/QxCLAF_Main.h"
 #include "tests/lookandfeel/QxCLAF_KnobTestRig.h"
 
 using namespace juce;
@@ -30,6 +31,9 @@ Point<float> onCircle (float angle, float d) { return centre + Point<float> (std
 class QxCLAF_Knob2Test : public ::testing::Test
 {
 protected:
+    // The plug-in's default look resolves the typeface keys, as in the editor.
+    QxCLAF_Main defaultLook;
+    qxlaf_test::ScopedDefaultLook scopedDefault { defaultLook };
     KnobRig<QxCLAF_Knob2> rig { W, H, "Low" };
     const Colour outline { 0xff8040a0 };
 
@@ -78,11 +82,11 @@ TEST_F (QxCLAF_Knob2Test, MinusAndPlusBesideTheKnobEvenWithoutAName)
     const Rectangle<int> strip (44, 192, W - 88, 42);
     const Rectangle<int> signsRegion (0, 150, W, 237 - 150); // above the name strip
 
-    auto expectedFor = [&] (const String& name)
+    auto expectedIn = [&] (const Font& typeface, const String& name)
     {
         return paintImage (W, H, [&] (Graphics& g)
         {
-            g.setFont (Font ("Robot Medium", 1.0f, Font::bold).withPointHeight (0.9f * 62.0f));
+            g.setFont (typeface.withPointHeight (0.9f * 62.0f));
             g.setColour (rig.text);
             g.drawFittedText (name, { 0, 237, W, 62 }, Justification::centred, 1, 0.5f);
             g.setColour (rig.text.withAlpha (storedAlpha (0.8f)));
@@ -90,6 +94,7 @@ TEST_F (QxCLAF_Knob2Test, MinusAndPlusBesideTheKnobEvenWithoutAName)
             g.drawFittedText ("+", strip, Justification::right, 1, 0.5f);
         });
     };
+    auto expectedFor = [&] (const String& name) { return expectedIn (Font ("Robot Medium", 1.0f, Font::bold), name); };
 
     for (const String name : { "Low", "" })
     {
@@ -104,6 +109,13 @@ TEST_F (QxCLAF_Knob2Test, MinusAndPlusBesideTheKnobEvenWithoutAName)
 
         // Below the knob's shadow the picture is the name and the signs alone.
         EXPECT_EQ (countDifferentPixels (image, expected, { 0, 237, W, H - 237 }), 0);
+
+        // The typeface of the name and the signs by their ink: Roboto Medium
+        // straight from its file, not Roboto Bold.
+        const auto medium = expectedIn (qxlaf_test::robotoMedium (1.0f), name);
+        EXPECT_EQ (countDifferentPixels (image, medium, { 0, 237, W, H - 237 }), 0);
+        EXPECT_EQ (inkBounds (image, isGreenInk, signsRegion), inkBounds (medium, isGreenInk, signsRegion));
+        EXPECT_GT (countDifferentPixels (image, expectedIn (qxlaf_test::robotoBold (1.0f), name), { 0, 150, W, H - 150 }), 0);
 
         // The minus lies clear of the shadow: its solid pixels are the text colour at alpha 0.8.
         int strongest = 0;
@@ -130,7 +142,17 @@ TEST_F (QxCLAF_Knob2Test, HoverBracketsAndDegenerateSizes)
     for (auto size : { Point<int> (0, 0), Point<int> (1, 1), Point<int> (2, 1), Point<int> (100000, 3), Point<int> (100000, 100000) })
     {
         rig.slider.setSize (size.x, size.y);
-        Graphics g (small);
-        rig.look.drawRotarySlider (g, 0, 0, size.x, size.y, 1.0f, 0.0f, 6.0f, rig.slider);
+        {
+            Graphics g (small);
+            rig.look.drawRotarySlider (g, 0, 0, size.x, size.y, 1.0f, 0.0f, 6.0f, rig.slider);
+        }
+
+        // An empty knob draws nothing; the slider is disabled, so not even a
+        // huge knob shows its brackets.
+        if (size == Point<int> (0, 0))
+        {
+            EXPECT_EQ (qxlaf_test::countDrawn (small), 0);
+        }
+        EXPECT_EQ (qxlaf_test::countPixels (small, small.getBounds(), Colour (0xff232323)), 0) << size.toString();
     }
 }

@@ -1,4 +1,5 @@
 #include "lookandfeel/QxCLAF_Knob.h"
+#include "lookandfeel/QxCLAF_Main.h"
 #include "tests/lookandfeel/QxCLAF_KnobTestRig.h"
 
 using namespace juce;
@@ -26,6 +27,9 @@ const Colour ringColour { 0xff263238 }; // the dark scheme's widget background, 
 class QxCLAF_KnobTest : public ::testing::Test
 {
 protected:
+    // The plug-in's default look resolves the typeface keys, as in the editor.
+    QxCLAF_Main defaultLook;
+    qxlaf_test::ScopedDefaultLook scopedDefault { defaultLook };
     KnobRig<QxCLAF_Knob> rig { W, H };
 };
 
@@ -163,14 +167,22 @@ TEST_F (QxCLAF_KnobTest, NameIsWrittenInTheStripBelowTheKnob)
         rig.slider.setName (name);
         const auto image = rig.render (0.5, "QxCLAF_Knob_name_" + String (name.length()));
 
-        const auto expected = paintImage (W, H, [&] (Graphics& g)
+        const auto nameIn = [&] (const Font& typeface)
         {
-            g.setFont (Font ("Robot Medium", 1.0f, Font::bold).withPointHeight (0.9f * 62.0f));
-            g.setColour (rig.text);
-            g.drawFittedText (name, labelArea, Justification::centred, 1, 0.5f);
-        });
+            return paintImage (W, H, [&] (Graphics& g)
+            {
+                g.setFont (typeface.withPointHeight (0.9f * 62.0f));
+                g.setColour (rig.text);
+                g.drawFittedText (name, labelArea, Justification::centred, 1, 0.5f);
+            });
+        };
+        const auto expected = nameIn (Font ("Robot Medium", 1.0f, Font::bold));
 
         EXPECT_EQ (countDifferentPixels (image, expected, labelArea.withBottom (H)), 0);
+
+        // The typeface by its ink: Roboto Medium straight from its file, not Roboto Bold.
+        EXPECT_EQ (countDifferentPixels (image, nameIn (qxlaf_test::robotoMedium (1.0f)), labelArea.withBottom (H)), 0);
+        EXPECT_GT (countDifferentPixels (image, nameIn (qxlaf_test::robotoBold (1.0f)), labelArea.withBottom (H)), 0);
         // One line, from the top of the strip down (descenders may pass its bottom).
         const auto ink = inkBounds (image, isGreenInk);
         EXPECT_FALSE (ink.isEmpty());
@@ -220,8 +232,28 @@ TEST_F (QxCLAF_KnobTest, SurvivesDegenerateAndHugeSizes)
     {
         rig.slider.setSize (size.x, size.y);
         rig.look.pointerOver = true;
-        Graphics g (image);
-        rig.look.drawRotarySlider (g, 0, 0, size.x, size.y, 0.5f, 0.0f, 0.0f, rig.slider);
+        {
+            Graphics g (image);
+            rig.look.drawRotarySlider (g, 0, 0, size.x, size.y, 0.5f, 0.0f, 0.0f, rig.slider);
+        }
+
+        if (size == Point<int> (0, 0))
+        {
+            // An empty knob draws nothing at all.
+            EXPECT_EQ (qxlaf_test::countDrawn (image), 0);
+        }
+        else if (size.x == 100000)
+        {
+            // The corner brackets of a huge knob, 4300 pixels thick, cover this
+            // corner (the renderer leaves the last column of an image a shade
+            // short under a shape that runs far past it).
+            EXPECT_EQ (qxlaf_test::countPixels (image, { 0, 0, 63, 64 }, Colour (0xff232323)), 63 * 64);
+        }
+        else if (size.x == 64)
+        {
+            // Drawn over that, a whole knob of this size: centre (32, 25.6), the thumb colour in the middle.
+            EXPECT_TRUE (coloursNear (image.getPixelAt (32, 25), rig.thumb.brighter (0.2f)));
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "lookandfeel/QxCLAF_LfoButton.h"
+#include "lookandfeel/QxCLAF_Main.h"
 #include "tests/lookandfeel/QxCLAF_KnobAndButtonTestHelpers.h"
 
 #include <map>
@@ -145,6 +146,9 @@ class QxCLAF_LfoButtonTest : public ::testing::Test
 {
 protected:
     const Colour body { 0xff303840 }, bodyOn { 0xffd0a030 }, inkOff { 0xff00c000 }, inkOn { 0xff101010 };
+    // The plug-in's default look resolves the typeface keys, as in the editor.
+    QxCLAF_Main defaultLook;
+    qxlaf_test::ScopedDefaultLook scopedDefault { defaultLook };
     HoverableLfoLook look;
     TextButton button;
     ScopedLook scopedLook { button, look };
@@ -312,6 +316,23 @@ TEST_F (QxCLAF_LfoButtonTest, UnknownTextsDrawNothingAndLockDrawsAWord)
 
     EXPECT_FALSE (inkBounds (image, isGreenInk).isEmpty());
     EXPECT_EQ (inkBounds (image, isGreenInk), inkBounds (expected, isGreenInk));
+
+    // The word is in the context's font: a component's paint starts with the
+    // framework's default font, 14 high, which the default look makes Roboto
+    // Medium. By its ink, against the embedded file, and not Roboto Bold.
+    const auto wordIn = [&] (const Font& font)
+    {
+        return paintImage (60, 40, [&] (Graphics& g)
+        {
+            g.fillAll (body);
+            g.setFont (font);
+            g.setColour (inkOff);
+            g.drawFittedText ("lock", { 0, 0, 60, 40 }, Justification::centred, 1, 0.3f);
+        });
+    };
+    const Rectangle<int> inside { 2, 2, 56, 36 };
+    EXPECT_EQ (countDifferentPixels (image, wordIn (qxlaf_test::robotoMedium (14.0f)), inside), 0);
+    EXPECT_GT (countDifferentPixels (image, wordIn (qxlaf_test::robotoBold (14.0f)), inside), 0);
 }
 
 TEST_F (QxCLAF_LfoButtonTest, DrawingsFollowTheWidthOnly)
@@ -363,9 +384,22 @@ TEST_F (QxCLAF_LfoButtonTest, OnePixelButtonsGetTheirWaveformButNoBody)
     for (auto size : { Point<int> (0, 0), Point<int> (100000, 100000), Point<int> (0, 5) })
     {
         button.setSize (size.x, size.y);
-        Graphics g (small);
-        look.drawButtonBackground (g, button, body, true, true);
-        look.drawButtonText (g, button, true, true);
+        {
+            Graphics g (small);
+            look.drawButtonBackground (g, button, body, true, true);
+            look.drawButtonText (g, button, true, true);
+        }
+
+        // An empty button draws nothing; a huge one's body covers this corner
+        // away from its rounded top-left corner.
+        if (size.x == 0 && size.y == 0)
+        {
+            EXPECT_EQ (qxlaf_test::countDrawn (small), 0);
+        }
+        else if (size.x == 100000)
+        {
+            EXPECT_EQ (qxlaf_test::countDrawn (small, { 4, 4, 12, 12 }), 144);
+        }
     }
 }
 

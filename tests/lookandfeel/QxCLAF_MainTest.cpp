@@ -360,18 +360,31 @@ TEST_F (QxCLAF_MainFixture, DegenerateItemAreasDrawSafely)
             item.ticked = true;
             item.highlighted = true;
             auto image = blankImage (8, 8, menuBackground);
-            juce::Graphics g (image);
-            look.drawPopupMenuItem (g, { 0, 0, size.x, size.y }, item.separator, true, true, true, true,
-                                    item.text, {}, nullptr, nullptr);
+            {
+                juce::Graphics g (image);
+                look.drawPopupMenuItem (g, { 0, 0, size.x, size.y }, item.separator, true, true, true, true,
+                                        item.text, {}, nullptr, nullptr);
+            }
+
+            // A separator narrower than its 5 pixel insets draws no line.
+            if (separator)
+            {
+                EXPECT_EQ (countPixels (image, image.getBounds(), menuBackground), 64) << size.toString();
+            }
 
             int w = 0, h = 0;
             look.getIdealPopupMenuItemSize ({}, separator, 0, w, h);
         }
 
-    // A huge item, clipped to a small image.
+    // A huge item, clipped to a small image: its highlight starts 1 % of the
+    // width in (x 1000), so this corner keeps the menu's background.
     auto image = blankImage (50, 50, menuBackground);
-    juce::Graphics g (image);
-    look.drawPopupMenuItem (g, { 0, 0, 100000, 100000 }, false, true, true, true, false, "Huge", {}, nullptr, nullptr);
+    {
+        juce::Graphics g (image);
+        look.drawPopupMenuItem (g, { 0, 0, 100000, 100000 }, false, true, true, true, false, "Huge", {}, nullptr, nullptr);
+    }
+    EXPECT_EQ (countPixels (image, { 0, 0, 50, 4 }, menuBackground), 50 * 4);
+    EXPECT_EQ (countPixels (image, { 0, 0, 4, 50 }, menuBackground), 4 * 50);
     SUCCEED();
 }
 
@@ -767,9 +780,19 @@ TEST_F (QxCLAF_MainButton, AnySizeDrawsSafely)
     {
         button.setSize (size.x, size.y);
         auto image = blankImage (16, 16);
-        juce::Graphics g (image);
-        look.drawButtonBackground (g, button, buttonOff, true, true);
-        look.drawButtonText (g, button, true, true);
+        {
+            juce::Graphics g (image);
+            look.drawButtonBackground (g, button, buttonOff, true, true);
+            look.drawButtonText (g, button, true, true);
+        }
+
+        // The fill covers the button and nothing else; the caption of a huge
+        // button lies at its centre, far from this corner.
+        const juce::Rectangle<int> bounds (size.x, size.y);
+        EXPECT_EQ (countDrawnOutside (image, bounds), 0) << size.toString();
+        EXPECT_EQ (countPixels (image, bounds, buttonOff), bounds.getIntersection (image.getBounds()).getWidth()
+                                                               * bounds.getIntersection (image.getBounds()).getHeight())
+            << size.toString();
     }
     SUCCEED();
 }

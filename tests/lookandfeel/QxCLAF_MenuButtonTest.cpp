@@ -215,9 +215,20 @@ TEST_F (QxCLAF_MenuButtonTest, AnySizeDrawsSafely)
     {
         button.setBounds (0, 0, size.x, size.y);
         auto image = blankImage (16, 16);
-        juce::Graphics g (image);
-        look.drawButtonBackground (g, button, black, true, true);
-        look.drawButtonText (g, button, true, true);
+        {
+            juce::Graphics g (image);
+            look.drawButtonBackground (g, button, black, true, true);
+            look.drawButtonText (g, button, true, true);
+        }
+
+        // Fill and frame on the button and nothing beyond it; a huge button's
+        // pressed fill covers this corner inside its frame.
+        EXPECT_EQ (countDrawnOutside (image, { size.x, size.y }), 0) << size.toString();
+        if (size.x == 100000)
+        {
+            EXPECT_EQ (countPixels (image, { 0, 0, 16, 1 }, frameFull), 16);
+            EXPECT_EQ (countPixels (image, { 1, 1, 15, 15 }, juce::Colour (0x60ffffff), 1), 15 * 15);
+        }
     }
     SUCCEED();
 }

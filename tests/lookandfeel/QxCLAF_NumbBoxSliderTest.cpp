@@ -1,4 +1,5 @@
 #include "lookandfeel/QxCLAF_NumbBoxSlider.h"
+#include "lookandfeel/QxCLAF_Main.h"
 #include "tests/lookandfeel/QxCLAF_KnobAndButtonTestHelpers.h"
 
 using namespace juce;
@@ -20,6 +21,9 @@ class QxCLAF_NumbBoxSliderTest : public ::testing::Test
 {
 protected:
     const Colour text { 0xff00ff00 }, outline { 0xff1060f0 };
+    // The plug-in's default look resolves the typeface keys, as in the editor.
+    QxCLAF_Main defaultLook;
+    qxlaf_test::ScopedDefaultLook scopedDefault { defaultLook };
     HoverableNumbBox look;
     Slider box;
     ScopedLook scopedLook { box, look };
@@ -41,11 +45,18 @@ protected:
     // The text as the box should show it: point height int (height x 0.48).
     Image expectedText (const String& s, int w, int h) const
     {
+        return expectedTextIn (Font ("Robot Medium", 1.0f, Font::bold), s, w, h);
+    }
+
+    // The same text in a given typeface, at the box's point height, squeezed to
+    // no less than minimumScale.
+    Image expectedTextIn (const Font& typeface, const String& s, int w, int h, float minimumScale = 0.3f) const
+    {
         return paintImage (w, h, [&] (Graphics& g)
         {
-            g.setFont (Font ("Robot Medium", 1.0f, Font::bold).withPointHeight ((float) (int) ((float) h * 0.48f)));
+            g.setFont (typeface.withPointHeight ((float) (int) ((float) h * 0.48f)));
             g.setColour (text);
-            g.drawFittedText (s, { 0, 0, w, h }, Justification::centred, 1, 0.3f);
+            g.drawFittedText (s, { 0, 0, w, h }, Justification::centred, 1, minimumScale);
         });
     }
 };
@@ -66,6 +77,10 @@ TEST_F (QxCLAF_NumbBoxSliderTest, ShowsTheNameAndTheRoundedPercentage)
         const auto image = render ("QxCLAF_NumbBoxSlider_" + String (c.shown).trim().replace ("%", "pc").replace (" ", "_"));
 
         EXPECT_EQ (countDifferentPixels (image, expectedText (c.shown, W, H), image.getBounds()), 0);
+
+        // The typeface by its ink: Roboto Medium straight from its file, not Roboto Bold.
+        EXPECT_EQ (countDifferentPixels (image, expectedTextIn (qxlaf_test::robotoMedium (1.0f), c.shown, W, H), image.getBounds()), 0);
+        EXPECT_GT (countDifferentPixels (image, expectedTextIn (qxlaf_test::robotoBold (1.0f), c.shown, W, H), image.getBounds()), 0);
     }
 }
 
@@ -138,11 +153,55 @@ TEST_F (QxCLAF_NumbBoxSliderTest, SurvivesOddRangesAndSizes)
     for (auto size : { Point<int> (0, 0), Point<int> (1, 1), Point<int> (5, 1), Point<int> (100000, 100000) })
     {
         box.setSize (size.x, size.y);
-        Graphics g (small);
-        look.drawRotarySlider (g, 0, 0, size.x, size.y, 0.5f, 0.0f, 1.0f, box);
+        {
+            Graphics g (small);
+            look.drawRotarySlider (g, 0, 0, size.x, size.y, 0.5f, 0.0f, 1.0f, box);
+        }
+
+        // An empty box draws nothing; a huge one's brackets, 9000 pixels
+        // thick, cover this corner.
+        if (size.x == 0)
+        {
+            EXPECT_EQ (qxlaf_test::countDrawn (small), 0);
+        }
+        else if (size.x == 100000)
+        {
+            // (The renderer leaves the last column a shade short under a shape
+            // that runs far past the image.)
+            EXPECT_EQ (qxlaf_test::countPixels (small, { 0, 0, 15, 16 }, outline), 15 * 16);
+        }
     }
 
     box.setSize (W, H);
     box.setRange (0.0, 0.0);
-    render ("QxCLAF_NumbBoxSlider_empty_range");
+    const auto image = render ("QxCLAF_NumbBoxSlider_empty_range");
+    // An empty range shows 0 %; between the hover brackets the picture is that text alone.
+    EXPECT_EQ (countDifferentPixels (image, expectedText ("Phase 0%", W, H), { 13, 0, W - 26, H }), 0);
+}
+
+TEST_F (QxCLAF_NumbBoxSliderTest, OverLongTextIsSqueezedToNoLessThanThreeTenths)
+{
+    // "Phase 100%" at 19 points is about 113 pixels wide. Narrower boxes squeeze
+    // it: at 0.4 of its width it still fits squeezed (a minimum of 0.5 would
+    // shorten it instead); at 0.22 it is squeezed to 0.3 and shortened (a
+    // minimum of 0.2 would fit it whole).
+    box.setValue (1.0, dontSendNotification);
+    const auto font = qxlaf_test::robotoMedium (1.0f).withPointHeight (19.0f);
+    const auto natural = font.getStringWidthFloat ("Phase 100%");
+    ASSERT_GT (natural, 60.0f);
+
+    struct Case { float share; std::vector<float> otherMinimums; };
+    for (const auto& c : { Case { 0.4f, { 0.5f, 0.45f } }, Case { 0.22f, { 0.2f, 0.25f } } })
+    {
+        const auto w = roundToInt (natural * c.share);
+        SCOPED_TRACE ("width " + String (w));
+        box.setSize (w, H);
+        const auto image = render ("QxCLAF_NumbBoxSlider_squeezed_" + String (w));
+
+        EXPECT_EQ (countDifferentPixels (image, expectedTextIn (qxlaf_test::robotoMedium (1.0f), "Phase 100%", w, H, 0.3f), image.getBounds()), 0);
+
+        for (const auto other : c.otherMinimums)
+            EXPECT_GT (countDifferentPixels (image, expectedTextIn (qxlaf_test::robotoMedium (1.0f), "Phase 100%", w, H, other), image.getBounds()), 0)
+                << "minimum " << other;
+    }
 }

@@ -1,4 +1,5 @@
 #include "lookandfeel/QxCLAF_OutlinedFlatButton.h"
+#include "lookandfeel/QxCLAF_Main.h"
 #include "tests/lookandfeel/QxCLAF_KnobAndButtonTestHelpers.h"
 
 using namespace juce;
@@ -15,6 +16,9 @@ class QxCLAF_OutlinedFlatButtonTest : public ::testing::Test
 {
 protected:
     const Colour backdropColour { 0xff336699 }, onColour { 0xffeddc44 }, textOff { 0xff00ff00 }, textOn { 0xff101010 };
+    // The plug-in's default look resolves the typeface keys, as in the editor.
+    QxCLAF_Main defaultLook;
+    qxlaf_test::ScopedDefaultLook scopedDefault { defaultLook };
     QxCLAF_OutlinedFlatButton look;
     Backdrop backdrop { backdropColour };
     TextButton button { "Bypass" };
@@ -34,6 +38,11 @@ protected:
     // The picture the look should give, drawn with the plain operations.
     Image expected (bool on, float outlineAlpha, float fontHeight) const
     {
+        return expected (on, outlineAlpha, Font ("Robot Medium", fontHeight, Font::bold));
+    }
+
+    Image expected (bool on, float outlineAlpha, const Font& font) const
+    {
         return paintImage (W, H, [&] (Graphics& g)
         {
             g.fillAll (backdropColour);
@@ -44,7 +53,7 @@ protected:
             }
             g.setColour (outlineColour.withAlpha (storedAlpha (outlineAlpha)));
             g.drawRect (Rectangle<float> (0.0f, 0.0f, (float) W, (float) H), 1.0f);
-            g.setFont (Font ("Robot Medium", fontHeight, Font::bold));
+            g.setFont (font);
             g.setColour (on ? textOn : textOff);
             g.drawFittedText ("Bypass", { 0, 0, W, H }, Justification::centred, 1, 0.3f);
         });
@@ -93,6 +102,10 @@ TEST_F (QxCLAF_OutlinedFlatButtonTest, TextInATruncatedFontHeightAndTheToggleCol
         const auto image = render (String ("QxCLAF_OutlinedFlatButton_text_") + (on ? "on" : "off"));
         EXPECT_EQ (countDifferentPixels (image, expected (on, 0.5f, 18.0f), image.getBounds()), 0);
         EXPECT_GT (countDifferentPixels (image, expected (on, 0.5f, 18.75f), image.getBounds()), 0);
+
+        // The typeface by its ink: Roboto Medium straight from its file, not Roboto Bold.
+        EXPECT_EQ (countDifferentPixels (image, expected (on, 0.5f, qxlaf_test::robotoMedium (18.0f)), image.getBounds()), 0);
+        EXPECT_GT (countDifferentPixels (image, expected (on, 0.5f, qxlaf_test::robotoBold (18.0f)), image.getBounds()), 0);
     }
 }
 
@@ -116,8 +129,48 @@ TEST_F (QxCLAF_OutlinedFlatButtonTest, SurvivesDegenerateSizes)
     {
         button.setSize (size.x, size.y);
         button.setToggleState (true, dontSendNotification);
-        Graphics g (small);
-        look.drawButtonBackground (g, button, {}, true, true);
-        look.drawButtonText (g, button, true, true);
+        {
+            Graphics g (small);
+            look.drawButtonBackground (g, button, {}, true, true);
+            look.drawButtonText (g, button, true, true);
+        }
+
+        // Nothing beyond the button; a huge one's fill covers this corner
+        // inside its outline.
+        if (size.x < 8)
+        {
+            EXPECT_EQ (qxlaf_test::countDrawnOutside (small, { size.x, size.y }), 0) << size.toString();
+        }
+        else
+        {
+            EXPECT_EQ (qxlaf_test::countPixels (small, { 1, 1, 7, 7 }, onColour), 49);
+        }
+    }
+}
+
+TEST_F (QxCLAF_OutlinedFlatButtonTest, FillAndOutlineColoursAreStoredExactly)
+{
+    // While on, the on colour over the bounds; then the outline F5F5F5 at
+    // alpha 1.0 (FF) when highlighted, else 0.5 (7F, not the rounded 80).
+    struct Case { bool on, over; std::vector<uint32> colours; };
+
+    for (const auto& c : { Case { false, false, { 0x7ff5f5f5 } }, Case { false, true, { 0xfff5f5f5 } },
+                           Case { true, false, { 0xffeddc44, 0x7ff5f5f5 } }, Case { true, true, { 0xffeddc44, 0xfff5f5f5 } } })
+    {
+        SCOPED_TRACE (String ((int) c.on) + String ((int) c.over));
+        button.setToggleState (c.on, dontSendNotification);
+        Image image (Image::ARGB, W, H, true);
+        qxlaf_test::FillRecorder recorder (image);
+        {
+            Graphics g (recorder);
+            look.drawButtonBackground (g, button, Colours::red, c.over, c.over);
+        }
+
+        ASSERT_EQ (recorder.fills.size(), c.colours.size());
+        for (size_t i = 0; i < c.colours.size(); ++i)
+        {
+            EXPECT_EQ (recorder.fills[i].colour, Colour (c.colours[i])) << i;
+            EXPECT_EQ (recorder.fills[i].area, Rectangle<float> (0.0f, 0.0f, (float) W, (float) H)) << i;
+        }
     }
 }

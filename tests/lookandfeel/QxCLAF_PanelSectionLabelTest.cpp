@@ -147,8 +147,22 @@ TEST_F (QxCLAF_PanelSectionLabelTest, AnySizeDrawsSafely)
     {
         label.setBounds (0, 0, size.x, size.y);
         auto image = blankImage (16, 16);
-        juce::Graphics g (image);
-        look.drawLabel (g, label);
+        {
+            juce::Graphics g (image);
+            look.drawLabel (g, label);
+        }
+
+        // At most the upper half of the 1 pixel underline of a label with no
+        // height shows, on row 0; a huge label's underline and text lie far
+        // from this corner.
+        if (size.y == 0)
+        {
+            EXPECT_EQ (countDrawnOutside (image, { size.x, 1 }), 0) << size.toString();
+        }
+        else if (size.x != 1)
+        {
+            EXPECT_EQ (countDrawn (image), 0) << size.toString();
+        }
     }
     SUCCEED();
 }

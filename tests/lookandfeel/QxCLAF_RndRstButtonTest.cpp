@@ -207,9 +207,63 @@ TEST_F (QxCLAF_RndRstButtonTest, SurvivesDegenerateSizes)
         {
             button.setSize (size.x, size.y);
             button.setButtonText (icon.text);
-            Graphics g (small);
-            look.drawButtonBackground (g, button, {}, true, true);
-            look.drawButtonText (g, button, true, true);
+            {
+                Graphics g (small);
+                look.drawButtonBackground (g, button, {}, true, true);
+                look.drawButtonText (g, button, true, true);
+            }
+
+            // An empty button has no held fill. (Its icon is fitted into an
+            // empty box, which the framework answers with no scaling at all:
+            // what that draws only a component's clip keeps away.)
+            if (size.x == 0 && size.y == 0)
+            {
+                EXPECT_EQ (qxlaf_test::countPixels (small, small.getBounds(), Colour (0x99ffffff), 1), 0) << icon.text;
+            }
+
+            // A huge button's held fill covers a corner inside its outline, and
+            // its icon lies far from it.
+            if (size.x == 100000)
+            {
+                Image corner (Image::ARGB, 8, 8, true);
+                {
+                    Graphics g (corner);
+                    look.drawButtonBackground (g, button, {}, true, true);
+                    look.drawButtonText (g, button, true, true);
+                }
+                // (Read back from the premultiplied image: 99FDFDFD.)
+                EXPECT_EQ (qxlaf_test::countPixels (corner, { 1, 1, 7, 7 }, Colour (0x99ffffff), 2), 49) << icon.text;
+                EXPECT_EQ (qxlaf_test::countPixels (corner, { 0, 0, 8, 1 }, outlineColour), 8) << icon.text;
+            }
         }
+    }
+}
+
+TEST_F (QxCLAF_RndRstButtonTest, FillOutlineAndIconColoursAreStoredExactly)
+{
+    // Held: the white fill at alpha 0.6, stored as truncate (0.6 x 255.996) = 99,
+    // and a black icon; released: no fill and a white icon. The outline F5F5F5
+    // at alpha FF when highlighted, else 7F.
+    struct Case { bool held, over; std::vector<uint32> colours; };
+
+    for (const auto& c : { Case { false, false, { 0x7ff5f5f5, 0xffffffff } }, Case { false, true, { 0xfff5f5f5, 0xffffffff } },
+                           Case { true, true, { 0x99ffffff, 0xfff5f5f5, 0xff000000 } },
+                           Case { true, false, { 0x99ffffff, 0x7ff5f5f5, 0xff000000 } } })
+    {
+        SCOPED_TRACE (String ((int) c.held) + String ((int) c.over));
+        look.held = c.held;
+        button.setButtonText ("undo");
+        Image image (Image::ARGB, S, S, true);
+        qxlaf_test::FillRecorder recorder (image);
+        {
+            Graphics g (recorder);
+            look.drawButtonBackground (g, button, Colours::red, c.over, c.held);
+            look.drawButtonText (g, button, c.over, c.held);
+        }
+
+        const auto colours = recorder.colours();
+        ASSERT_EQ (colours.size(), c.colours.size());
+        for (size_t i = 0; i < c.colours.size(); ++i)
+            EXPECT_EQ (colours[i], Colour (c.colours[i])) << i;
     }
 }
