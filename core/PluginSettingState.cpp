@@ -14,9 +14,9 @@ constexpr const char* keyWindowHeight = "window_height";
 // A settings file is a few hundred bytes; anything far beyond is not ours.
 constexpr juce::int64 maxSettingsFileBytes = 1024 * 1024;
 
+#if JUCE_LINUX || JUCE_BSD
 juce::File settingsFolder()
 {
-   #if JUCE_LINUX || JUCE_BSD
     // Linux users expect ~/.config (or $XDG_CONFIG_HOME when it is an absolute path).
     juce::File base ("~/.config");
 
@@ -29,10 +29,8 @@ juce::File settingsFolder()
     }
 
     return base.getChildFile ("Qelvix");
-   #else
-    return {};
-   #endif
 }
+#endif
 } // namespace
 
 PluginSettingState::PluginSettingState()

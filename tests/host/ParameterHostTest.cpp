@@ -5,14 +5,19 @@
 #include <cmath>
 #include <cstdlib>
 #include <vector>
-#include <unistd.h>
+
+#if ! JUCE_WINDOWS
+ #include <unistd.h>
+#endif
 
 using kalmora_host::Format;
 
 namespace
 {
+#if ! JUCE_WINDOWS
 // Every loaded instance reads and writes the per-user settings file: point HOME
 // and XDG_CONFIG_HOME into a temporary folder for the whole host-test run.
+// (The Windows host runs under Wine in a prefix of its own.)
 class TemporaryHome : public ::testing::Environment
 {
 public:
@@ -40,6 +45,7 @@ private:
 };
 
 [[maybe_unused]] auto* const temporaryHome = ::testing::AddGlobalTestEnvironment (new TemporaryHome);
+#endif
 
 struct Row
 {
@@ -108,13 +114,13 @@ TEST_P (HostedParameters, ListsTheElevenParametersWithNamesLabelsAndDefaults)
     const auto params = ownParameters (plugin());
     ASSERT_EQ (params.size(), 11u);
 
-    if (GetParam() == Format::vst3)
+    if (GetParam() == Format::lv2)
     {
-        EXPECT_EQ (plugin().getParameters().size(), 11); // exactly the table, in index order
+        EXPECT_EQ (plugin().getParameters().size(), 12); // plus the wrapper's "enabled" port
     }
     else
     {
-        EXPECT_EQ (plugin().getParameters().size(), 12); // plus the wrapper's "enabled" port
+        EXPECT_EQ (plugin().getParameters().size(), 11); // exactly the table, in index order
     }
 
     for (size_t i = 0; i < 11; ++i)
@@ -122,11 +128,15 @@ TEST_P (HostedParameters, ListsTheElevenParametersWithNamesLabelsAndDefaults)
         SCOPED_TRACE (table[i].name);
         ASSERT_NE (params[i], nullptr);
         EXPECT_EQ (params[i]->getName (100), juce::String (table[i].name));
-        EXPECT_NEAR (params[i]->getDefaultValue(), table[i].normalisedDefault, 1.0e-6);
+        // VST2 has no way to ask for a default: JUCE's host answers 0 for every one.
+        if (GetParam() != Format::vst2)
+        {
+            EXPECT_NEAR (params[i]->getDefaultValue(), table[i].normalisedDefault, 1.0e-6);
+        }
         EXPECT_NEAR (params[i]->getValue(), table[i].normalisedDefault, 1.0e-6);
 
-        // VST3 carries the unit text; an LV2 host sees names and ranges only.
-        if (GetParam() == Format::vst3)
+        // VST3 and VST2 carry the unit text; an LV2 host sees names and ranges only.
+        if (GetParam() != Format::lv2)
         {
             EXPECT_EQ (params[i]->getLabel(), juce::String (table[i].name));
         }
@@ -143,6 +153,20 @@ TEST_P (HostedParameters, TheHostsBypassSwitch)
         // The host's switch is the plug-in's own parameter: no twelfth one.
         EXPECT_EQ (hostBypass, plugin().getParameters()[10]);
         EXPECT_EQ (hostBypass->getName (100), juce::String ("Bypass"));
+        return;
+    }
+
+    if (GetParam() == Format::vst2)
+    {
+        // VST2's bypass is an opcode: the host's switch is its own object, and
+        // turning it on turns on the plug-in's parameter.
+        auto* own = plugin().getParameters()[10];
+        EXPECT_NE (hostBypass, own);
+        EXPECT_EQ (own->getValue(), 0.0f);
+        hostBypass->setValueNotifyingHost (1.0f);
+        EXPECT_EQ (own->getValue(), 1.0f);
+        hostBypass->setValueNotifyingHost (0.0f);
+        EXPECT_EQ (own->getValue(), 0.0f);
         return;
     }
 
@@ -309,5 +333,5 @@ TEST_P (HostedParameters, TremoloAndAutoPanReachTheOutput)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, HostedParameters, ::testing::Values (Format::vst3, Format::lv2),
-                          [] (const auto& info) { return std::string (kalmora_host::formatName (info.param)); });
+INSTANTIATE_TEST_SUITE_P (Formats, HostedParameters, ::testing::ValuesIn (kalmora_host::formatsUnderTest()),
+                          kalmora_host::testNameOf);

@@ -140,11 +140,17 @@ TEST_P (HostedSteps, AStepSetByTheHostSurvivesSaveAndRestore)
 // An LV2 host lists the one program as the bundle's one preset, by its name.
 TEST (Lv2Presets, TheOneProgramIsANamedPreset)
 {
+    if (! kalmora_host::isUnderTest (Format::lv2))
+        GTEST_SKIP() << "this host loads no LV2";
+
     auto loaded = kalmora_host::loadPlugin (Format::lv2);
     ASSERT_NE (loaded.instance, nullptr) << loaded.error;
     EXPECT_EQ (loaded.instance->getNumPrograms(), 1);
     EXPECT_EQ (loaded.instance->getProgramName (0), juce::String ("Default"));
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, HostedSteps, ::testing::Values (Format::vst3, Format::lv2),
-                          [] (const auto& info) { return std::string (kalmora_host::formatName (info.param)); });
+INSTANTIATE_TEST_SUITE_P (Formats, HostedSteps,
+                          ::testing::ValuesIn (kalmora_host::formatsUnderTest ({ Format::vst3, Format::lv2 })),
+                          kalmora_host::testNameOf);
+// The 32-bit Windows host loads neither of them.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST (HostedSteps);

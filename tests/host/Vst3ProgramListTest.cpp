@@ -11,6 +11,9 @@ TEST (Vst3ProgramList, OneNamedProgram)
 {
     using namespace Steinberg;
 
+    if (! kalmora_host::isUnderTest (kalmora_host::Format::vst3))
+        GTEST_SKIP() << "this host loads no VST3";
+
     auto loaded = kalmora_host::loadPlugin (kalmora_host::Format::vst3);
     ASSERT_NE (loaded.instance, nullptr) << loaded.error;
 
