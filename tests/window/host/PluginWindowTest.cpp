@@ -173,9 +173,11 @@ protected:
         clickAt (emptySpot);
     }
 
-    void clickAt (Point p)
+    void clickAt (Point p) { clickAt (*window, p); }
+
+    void clickAt (const HostWindow& target, Point p)
     {
-        const auto s = window->screen (p);
+        const auto s = target.screen (p);
         auto args = at (s.x, s.y);
         args.addArray ({ "click", "1" });
         ASSERT_TRUE (xdotool (args));
@@ -211,10 +213,12 @@ protected:
         }
     }
 
-    std::vector<float> values()
+    std::vector<float> values() { return values (*loaded.instance); }
+
+    static std::vector<float> values (juce::AudioProcessor& instance)
     {
         std::vector<float> v;
-        for (auto* p : loaded.instance->getParameters())
+        for (auto* p : instance.getParameters())
             v.push_back (p->getValue());
         return v;
     }
@@ -450,13 +454,9 @@ TEST_F (PluginWindow, OpeningAndClosingWhileAudioRuns)
 }
 
 // Two instances of the plug-in in one host, each with its window open; the
-// windows close in either order while both instances process audio.
-//
-// The framework's VST3 wrapper forgets the host's run loop for every window of
-// the module when one of them closes (it erases the loop from its multiset by
-// value), so with a host that hands all windows one run loop, as this one does,
-// the window left open gets no more events until a window is opened again. The
-// test therefore checks a window opened afterwards, not the one left open.
+// windows close in either order while both instances process audio. This host
+// hands all plug-in windows one run loop, as several DAWs do: closing one
+// window must leave the other one working.
 void PluginWindow::twoInstancesCloseOne (bool newestClosesFirst)
 {
     auto second = kalmora_host::loadPlugin (kalmora_host::Format::vst3);
@@ -490,6 +490,20 @@ void PluginWindow::twoInstancesCloseOne (bool newestClosesFirst)
         window.reset();
 
     runMessageLoopFor (200);
+
+    // The window left open still takes clicks: its random button changes that
+    // instance's parameters in the host.
+    {
+        auto& leftOpen = newestClosesFirst ? *window : *otherWindow;
+        auto& instance = newestClosesFirst ? *loaded.instance : *second.instance;
+        const auto before = values (instance);
+        leftOpen.focus();
+        clickAt (leftOpen, emptySpot);
+        clickAt (leftOpen, randomButton);
+        EXPECT_TRUE (waitUntil ([&] { return values (instance) != before; }, 3000))
+            << "the window left open no longer responds";
+    }
+
     otherWindow.reset();
     window.reset();
     runMessageLoopFor (100);
