@@ -396,3 +396,29 @@ TEST_F (EditorDialogs, MenusOpenAsWindowsAndCloseWithTheEditor)
     kalmora_test::runMessageLoopFor (100);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
+
+TEST_F (EditorDialogs, BothMenusOpenWithTheMenuLookAndAtLeastTheirMinimumWidth)
+{
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    kalmora_test::writePreset (dir.getChildFile ("a.qxpreset"), kalmora_test::presetText ("A", 0.5f));
+
+    // At 718 x 222: trunc (718 * 0.26) for the plug-in menu, trunc (718 * 0.2) for the preset menu.
+    const std::pair<const char*, int> menus[] = { { "plugin_menu", 186 }, { "preset", 143 } };
+
+    for (const auto& [id, minimumWidth] : menus)
+    {
+        SCOPED_TRACE (id);
+        editor->buttonClicked (&kalmora_test::buttonWithId (*editor, id));
+        ASSERT_TRUE (editor->isMenuOpen());
+
+        auto* menuWindow = juce::Component::getCurrentlyModalComponent();
+        ASSERT_NE (menuWindow, nullptr);
+        EXPECT_EQ (&menuWindow->getLookAndFeel(), static_cast<juce::LookAndFeel*> (&editor->menuLaf));
+        EXPECT_GE (menuWindow->getWidth(), minimumWidth);
+        EXPECT_EQ (menuWindow->findColour (juce::PopupMenu::backgroundColourId).getARGB(), 0xff121212u);
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE (waitUntil ([this] { return ! editor->isMenuOpen(); }));
+    }
+}
