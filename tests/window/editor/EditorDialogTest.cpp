@@ -422,3 +422,35 @@ TEST_F (EditorDialogs, BothMenusOpenWithTheMenuLookAndAtLeastTheirMinimumWidth)
         ASSERT_TRUE (waitUntil ([this] { return ! editor->isMenuOpen(); }));
     }
 }
+
+TEST_F (EditorDialogs, ChoosingAPresetInTheMenuLoadsItAndTakesTheKeyboardFocusAway)
+{
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    const auto file = dir.getChildFile ("a.qxpreset");
+    kalmora_test::writePreset (file, kalmora_test::presetText ("Alpha", 0.25f));
+    processor->setParam ("tp_depth", 0.75f);
+
+    juce::TextEditor focusHolder;
+    editor->addAndMakeVisible (focusHolder);
+    focusHolder.setBounds (0, 0, 50, 20);
+    focusHolder.grabKeyboardFocus();
+    ASSERT_TRUE (waitUntil ([&] { return focusHolder.hasKeyboardFocus (false); }, 1000));
+
+    editor->buttonClicked (&kalmora_test::buttonWithId (*editor, "preset"));
+    ASSERT_TRUE (editor->isMenuOpen());
+    auto* menuWindow = juce::Component::getCurrentlyModalComponent();
+    ASSERT_NE (menuWindow, nullptr);
+
+    // The one item, picked from the keyboard.
+    menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (waitUntil ([this, file] { return processor->getCurrentPresetFile() == file.getFullPathName(); }));
+
+    EXPECT_FLOAT_EQ (processor->param ("tp_depth"), 0.25f);
+    EXPECT_EQ (processor->getPresetName(), juce::String ("Alpha"));
+
+    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
+
+    editor->removeChildComponent (&focusHolder);
+}
