@@ -454,3 +454,31 @@ TEST_F (EditorDialogs, ChoosingAPresetInTheMenuLoadsItAndTakesTheKeyboardFocusAw
 
     editor->removeChildComponent (&focusHolder);
 }
+
+TEST_F (EditorDialogs, AnItemPickedInThePluginMenuIsCarriedOutAndTheButtonGoesBackToNormal)
+{
+    processor->setStoredWindowSize (1000, 309);
+    editor = std::make_unique<KalmoraAudioProcessorEditor> (*processor);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    ASSERT_EQ (editor->getWidth(), 1000);
+
+    auto& menuButton = kalmora_test::buttonWithId (*editor, "plugin_menu");
+    menuButton.setState (juce::Button::buttonDown);
+    editor->buttonClicked (&menuButton);
+    ASSERT_TRUE (editor->isMenuOpen());
+    auto* menuWindow = juce::Component::getCurrentlyModalComponent();
+    ASSERT_NE (menuWindow, nullptr);
+
+    // Save, Save as..., Initialize..., Set Preset Folder..., Open Preset Folder, Reset Window Size:
+    // the separators are stepped over.
+    for (int i = 0; i < 6; ++i)
+        menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+
+    menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (waitUntil ([this] { return editor->getWidth() == 718; }));
+    EXPECT_EQ (editor->getHeight(), 222);
+    EXPECT_EQ (processor->storedWindowSize(), std::make_pair (718, 222));
+    EXPECT_EQ (menuButton.getState(), juce::Button::buttonNormal);
+    EXPECT_FALSE (editor->isMenuOpen());
+}
