@@ -72,6 +72,9 @@ TEST_F (Editor, ResizeCornerBoundsAndTheMainViewFollowTheSize)
         { 359, 111, 349, 101, 8 },     // 7.539
         { 1000, 309, 977, 286, 21 },
         { 1436, 444, 1404, 412, 30 },  // 30.156
+        { 500, 155, 488, 143, 10 },    // exactly 10.5 in single precision: to the even neighbour
+        { 1500, 464, 1466, 430, 32 },  // exactly 31.5
+        { 2500, 773, 2446, 719, 52 },  // exactly 52.5
         { 4308, 1332, 4216, 1240, 90 } // 90.468
     };
 

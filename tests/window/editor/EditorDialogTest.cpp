@@ -396,3 +396,89 @@ TEST_F (EditorDialogs, MenusOpenAsWindowsAndCloseWithTheEditor)
     kalmora_test::runMessageLoopFor (100);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
+
+TEST_F (EditorDialogs, BothMenusOpenWithTheMenuLookAndAtLeastTheirMinimumWidth)
+{
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    kalmora_test::writePreset (dir.getChildFile ("a.qxpreset"), kalmora_test::presetText ("A", 0.5f));
+
+    // At 718 x 222: trunc (718 * 0.26) for the plug-in menu, trunc (718 * 0.2) for the preset menu.
+    const std::pair<const char*, int> menus[] = { { "plugin_menu", 186 }, { "preset", 143 } };
+
+    for (const auto& [id, minimumWidth] : menus)
+    {
+        SCOPED_TRACE (id);
+        editor->buttonClicked (&kalmora_test::buttonWithId (*editor, id));
+        ASSERT_TRUE (editor->isMenuOpen());
+
+        auto* menuWindow = juce::Component::getCurrentlyModalComponent();
+        ASSERT_NE (menuWindow, nullptr);
+        EXPECT_EQ (&menuWindow->getLookAndFeel(), static_cast<juce::LookAndFeel*> (&editor->menuLaf));
+        EXPECT_GE (menuWindow->getWidth(), minimumWidth);
+        EXPECT_EQ (menuWindow->findColour (juce::PopupMenu::backgroundColourId).getARGB(), 0xff121212u);
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE (waitUntil ([this] { return ! editor->isMenuOpen(); }));
+    }
+}
+
+TEST_F (EditorDialogs, ChoosingAPresetInTheMenuLoadsItAndTakesTheKeyboardFocusAway)
+{
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    const auto file = dir.getChildFile ("a.qxpreset");
+    kalmora_test::writePreset (file, kalmora_test::presetText ("Alpha", 0.25f));
+    processor->setParam ("tp_depth", 0.75f);
+
+    juce::TextEditor focusHolder;
+    editor->addAndMakeVisible (focusHolder);
+    focusHolder.setBounds (0, 0, 50, 20);
+    focusHolder.grabKeyboardFocus();
+    ASSERT_TRUE (waitUntil ([&] { return focusHolder.hasKeyboardFocus (false); }, 1000));
+
+    editor->buttonClicked (&kalmora_test::buttonWithId (*editor, "preset"));
+    ASSERT_TRUE (editor->isMenuOpen());
+    auto* menuWindow = juce::Component::getCurrentlyModalComponent();
+    ASSERT_NE (menuWindow, nullptr);
+
+    // The one item, picked from the keyboard.
+    menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (waitUntil ([this, file] { return processor->getCurrentPresetFile() == file.getFullPathName(); }));
+
+    EXPECT_FLOAT_EQ (processor->param ("tp_depth"), 0.25f);
+    EXPECT_EQ (processor->getPresetName(), juce::String ("Alpha"));
+
+    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
+
+    editor->removeChildComponent (&focusHolder);
+}
+
+TEST_F (EditorDialogs, AnItemPickedInThePluginMenuIsCarriedOutAndTheButtonGoesBackToNormal)
+{
+    processor->setStoredWindowSize (1000, 309);
+    editor = std::make_unique<KalmoraAudioProcessorEditor> (*processor);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    ASSERT_EQ (editor->getWidth(), 1000);
+
+    auto& menuButton = kalmora_test::buttonWithId (*editor, "plugin_menu");
+    menuButton.setState (juce::Button::buttonDown);
+    editor->buttonClicked (&menuButton);
+    ASSERT_TRUE (editor->isMenuOpen());
+    auto* menuWindow = juce::Component::getCurrentlyModalComponent();
+    ASSERT_NE (menuWindow, nullptr);
+
+    // Save, Save as..., Initialize..., Set Preset Folder..., Open Preset Folder, Reset Window Size:
+    // the separators are stepped over.
+    for (int i = 0; i < 6; ++i)
+        menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+
+    menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (waitUntil ([this] { return editor->getWidth() == 718; }));
+    EXPECT_EQ (editor->getHeight(), 222);
+    EXPECT_EQ (processor->storedWindowSize(), std::make_pair (718, 222));
+    EXPECT_EQ (menuButton.getState(), juce::Button::buttonNormal);
+    EXPECT_FALSE (editor->isMenuOpen());
+}
