@@ -3,9 +3,13 @@
 #include "PluginHost.h"
 #include "core/MessageLoop.h"
 
+#include <windows.h>
+
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <thread>
+#include <vector>
 
 using kalmora_host::Format;
 
@@ -14,10 +18,58 @@ namespace
 class HostedEditor : public ::testing::TestWithParam<Format>
 {
 };
+
+// What the window shows, read back from its client area through GDI, as
+// 0xAARRGGBB pixels row by row (alpha forced to FF).
+struct WindowPixels
+{
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t at (int x, int y) const { return pixels[(size_t) (y * width + x)] | 0xff000000u; }
+};
+
+WindowPixels readWindow (HWND window, int width, int height)
+{
+    WindowPixels result;
+    HDC windowDc = GetDC (window);
+
+    if (windowDc == nullptr)
+        return result;
+
+    HDC memoryDc = CreateCompatibleDC (windowDc);
+    HBITMAP bitmap = CreateCompatibleBitmap (windowDc, width, height);
+    auto* previous = SelectObject (memoryDc, bitmap);
+    const auto copied = BitBlt (memoryDc, 0, 0, width, height, windowDc, 0, 0, SRCCOPY);
+    SelectObject (memoryDc, previous);
+
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof (BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+
+    std::vector<std::uint32_t> pixels ((size_t) (width * height));
+
+    if (copied && GetDIBits (memoryDc, bitmap, 0, (UINT) height, pixels.data(), &info, DIB_RGB_COLORS) == height)
+    {
+        result.width = width;
+        result.height = height;
+        result.pixels = std::move (pixels);
+    }
+
+    DeleteObject (bitmap);
+    DeleteDC (memoryDc);
+    ReleaseDC (window, windowDc);
+    return result;
+}
 } // namespace
 
 // The host opens the plug-in's window twice while its audio thread keeps
-// processing, lets it lay out and paint (through GDI), and closes it again.
+// processing, lets it lay out and paint (through GDI), reads back what the
+// window shows and closes it again.
 TEST_P (HostedEditor, OpensAndClosesInAHostWindowWhileProcessing)
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
@@ -62,7 +114,34 @@ TEST_P (HostedEditor, OpensAndClosesInAHostWindowWhileProcessing)
         EXPECT_GT (editor->getHeight(), 0);
 
         editor->repaint();
-        kalmora_test::runMessageLoopFor (100);
+        kalmora_test::runMessageLoopFor (300);
+
+        // The plug-in's own drawing reaches the screen: flat areas of its
+        // panels and bands in their exact colours at the default size.
+        if (round == 0)
+        {
+            EXPECT_EQ (editor->getWidth(), 718);
+            EXPECT_EQ (editor->getHeight(), 222);
+
+            const auto shown = readWindow ((HWND) editor->getPeer()->getNativeHandle(),
+                                           editor->getWidth(), editor->getHeight());
+            ASSERT_EQ (shown.width, editor->getWidth()) << "could not read the window back";
+
+            struct Spot { int x, y; std::uint32_t argb; const char* what; };
+            const Spot spots[] = {
+                { 5, 60, 0xffeddc44u, "wave panel" },
+                { 178, 170, 0xffb6a934u, "tremolo/panner panel" },
+                { 520, 175, 0xffeddc44u, "filter panel" },
+                { 700, 175, 0xffc5b738u, "out panel" },
+                { 300, 210, 0xff000000u, "bottom band" },
+                { 80, 90, 0xff060606u, "wave field" },
+            };
+
+            for (const auto& spot : spots)
+                EXPECT_EQ (shown.at (spot.x, spot.y), spot.argb)
+                    << spot.what << " at " << spot.x << ", " << spot.y;
+        }
+
         editor.reset();
         kalmora_test::runMessageLoopFor (100);
     }
