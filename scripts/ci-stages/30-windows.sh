@@ -45,10 +45,13 @@ run_windows_host() {
     )
 }
 
+mkdir -p "$KALMORA_BUILD_DIR/test-output/windows-x64" "$KALMORA_BUILD_DIR/test-output/windows-x86"
 run_windows_host 64 "$KALMORA_BUILD_DIR-win64/tests/windows/kalmora_winhost.exe" \
     "KALMORA_VST3_BINARY=$windows_out/Kalmora(x64).vst3" \
-    "KALMORA_VST2_MODULE=$windows_out/Kalmora(x64).dll"
+    "KALMORA_VST2_MODULE=$windows_out/Kalmora(x64).dll" \
+    "KALMORA_TEST_OUTPUT_DIR=$KALMORA_BUILD_DIR/test-output/windows-x64"
 run_windows_host 32 "$KALMORA_BUILD_DIR-win32/tests/windows/kalmora_winhost.exe" \
-    "KALMORA_VST2_MODULE=$windows_out/Kalmora.dll"
+    "KALMORA_VST2_MODULE=$windows_out/Kalmora.dll" \
+    "KALMORA_TEST_OUTPUT_DIR=$KALMORA_BUILD_DIR/test-output/windows-x86"
 
 echo "==> Windows stage: $((SECONDS - stage_start)) s (cross builds $build_seconds s)"

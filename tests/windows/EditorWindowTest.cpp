@@ -27,6 +27,26 @@ struct WindowPixels
     std::vector<std::uint32_t> pixels;
 
     std::uint32_t at (int x, int y) const { return pixels[(size_t) (y * width + x)] | 0xff000000u; }
+
+    // Keeps a copy for people to look at, where the test command asks for one.
+    void saveAs (const juce::String& name) const
+    {
+        const auto folder = juce::SystemStats::getEnvironmentVariable ("KALMORA_TEST_OUTPUT_DIR", {});
+
+        if (folder.isEmpty() || width == 0)
+            return;
+
+        juce::Image image (juce::Image::RGB, width, height, false);
+
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixelAt (x, y, juce::Colour (at (x, y)));
+
+        const auto file = juce::File (folder).getChildFile (name);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
 };
 
 WindowPixels readWindow (HWND window, int width, int height)
@@ -126,6 +146,7 @@ TEST_P (HostedEditor, OpensAndClosesInAHostWindowWhileProcessing)
             const auto shown = readWindow ((HWND) editor->getPeer()->getNativeHandle(),
                                            editor->getWidth(), editor->getHeight());
             ASSERT_EQ (shown.width, editor->getWidth()) << "could not read the window back";
+            shown.saveAs ("Kalmora_Editor_GDI_" + juce::String (kalmora_host::formatName (GetParam())) + ".png");
 
             struct Spot { int x, y; std::uint32_t argb; const char* what; };
             const Spot spots[] = {
