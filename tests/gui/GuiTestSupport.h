@@ -30,11 +30,23 @@ inline bool runLoopUntil (const std::function<bool()>& condition, int timeoutMs 
     return true;
 }
 
-// Moves the X server's pointer (the framework warps it there); the window
-// under it then gets the server's crossing and motion events.
+// Moves the X server's pointer from another client (xdotool), as a device
+// would; the window under it then gets the server's crossing and motion events.
+// A warp through the framework's own connection is not used: its events can sit
+// in the client's queue, unseen by the message loop, for seconds.
 inline void movePointerTo (juce::Point<int> screenPosition)
 {
-    juce::Desktop::setMousePosition (screenPosition);
+    juce::ChildProcess xdotool;
+
+    if (! xdotool.start (juce::StringArray { "xdotool", "mousemove", juce::String (screenPosition.x),
+                                             juce::String (screenPosition.y) }))
+    {
+        ADD_FAILURE() << "xdotool could not be started";
+        return;
+    }
+
+    if (! xdotool.waitForProcessToFinish (5000) || xdotool.getExitCode() != 0)
+        ADD_FAILURE() << "xdotool failed: " << xdotool.readAllProcessOutput();
 }
 
 // Presses or releases the first mouse button as a device would, through the
