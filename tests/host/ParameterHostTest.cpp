@@ -96,15 +96,6 @@ protected:
         return result;
     }
 
-    void processOneBlock (juce::AudioPluginInstance& instance)
-    {
-        instance.prepareToPlay (44100.0, 256);
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        buffer.clear();
-        instance.processBlock (buffer, midi);
-    }
-
     kalmora_host::LoadedPlugin loaded;
 };
 } // namespace
@@ -176,7 +167,7 @@ TEST_P (HostedParameters, TheHostsBypassSwitch)
     EXPECT_NE (hostBypass, own);
     own->setValueNotifyingHost (1.0f);
     for (int i = 0; i < 5; ++i)
-        processOneBlock (plugin());
+        kalmora_host::processOneBlock (plugin());
     EXPECT_EQ (own->getValue(), 1.0f);
 }
 
@@ -202,7 +193,7 @@ TEST_P (HostedParameters, StateRoundTripsToAFreshInstance)
     for (size_t i = 0; i < 11; ++i)
         params[i]->setValueNotifyingHost (values[i]);
 
-    processOneBlock (plugin()); // an LV2 plug-in sees host changes with the next block
+    kalmora_host::processOneBlock (plugin()); // an LV2 plug-in sees host changes with the next block
 
     juce::MemoryBlock state;
     plugin().getStateInformation (state);
@@ -210,7 +201,7 @@ TEST_P (HostedParameters, StateRoundTripsToAFreshInstance)
     auto other = kalmora_host::loadPlugin (GetParam(), 44100.0, 256);
     ASSERT_NE (other.instance, nullptr) << other.error;
     other.instance->setStateInformation (state.getData(), (int) state.getSize());
-    processOneBlock (*other.instance); // and reports its own with the next block
+    kalmora_host::processOneBlock (*other.instance); // and reports its own with the next block
 
     const auto restored = ownParameters (*other.instance);
     for (size_t i = 0; i < 11; ++i)

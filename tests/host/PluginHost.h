@@ -73,6 +73,17 @@ struct LoadedPlugin
 // sample rate and block size. On failure, instance is null and error says why.
 LoadedPlugin loadPlugin (Format format, double sampleRate = 48000.0, int blockSize = 512);
 
+// Runs one silent block: an LV2 plug-in takes in host changes, and reports its
+// own, with the next block.
+inline void processOneBlock (juce::AudioPluginInstance& instance)
+{
+    instance.prepareToPlay (44100.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    buffer.clear();
+    instance.processBlock (buffer, midi);
+}
+
 // The plug-in's own state chunk as the host stores it: VST2 hands it over as it
 // is, a VST3 host keeps it (followed by the wrapper's private data) in the
 // component state. False when the format has no such chunk (LV2) or it is not found.

@@ -34,15 +34,6 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instanc
     return nullptr;
 }
 
-void processOneBlock (juce::AudioPluginInstance& instance)
-{
-    instance.prepareToPlay (44100.0, 256);
-    juce::AudioBuffer<float> buffer (2, 256);
-    juce::MidiBuffer midi;
-    buffer.clear();
-    instance.processBlock (buffer, midi);
-}
-
 class HostedSteps : public ::testing::TestWithParam<Format>
 {
 protected:
@@ -119,7 +110,7 @@ TEST_P (HostedSteps, AStepSetByTheHostSurvivesSaveAndRestore)
 
         const auto normalised = (float) c.step / (float) c.lastStep;
         p->setValueNotifyingHost (normalised);
-        processOneBlock (plugin); // an LV2 plug-in sees host changes with the next block
+        kalmora_host::processOneBlock (plugin); // an LV2 plug-in sees host changes with the next block
         const auto shown = p->getCurrentValueAsText();
 
         juce::MemoryBlock state;
@@ -128,7 +119,7 @@ TEST_P (HostedSteps, AStepSetByTheHostSurvivesSaveAndRestore)
         auto reopened = kalmora_host::loadPlugin (GetParam(), 44100.0, 256);
         ASSERT_NE (reopened.instance, nullptr) << reopened.error;
         reopened.instance->setStateInformation (state.getData(), (int) state.getSize());
-        processOneBlock (*reopened.instance);
+        kalmora_host::processOneBlock (*reopened.instance);
 
         auto* restored = findParameter (*reopened.instance, c.name);
         ASSERT_NE (restored, nullptr);
