@@ -210,8 +210,8 @@ void KalmoraAudioProcessor::fillStateXml (juce::XmlElement* element)
 
     // "1.0.0.2" read as a number ends at the second point: 1.
     element->setAttribute ("pluginVersion", QxStateXml::formatNumber (QxStateXml::readNumber (JucePlugin_VersionString)));
-    element->setAttribute ("presetName", getPresetName());
-    element->setAttribute ("lastPresetFolder", getCurrentPresetFile());
+    element->setAttribute (QxStateXml::presetNameAttribute, getPresetName());
+    element->setAttribute (QxStateXml::presetFileAttribute, getCurrentPresetFile());
 
     const auto& parameters = getParameters();
 
@@ -236,8 +236,8 @@ void KalmoraAudioProcessor::loadStateXml (const juce::XmlElement* element)
     if (! QxStateXml::isStateElement (element))
         return;
 
-    setPresetName (element->getStringAttribute ("presetName"));
-    setCurrentPresetFile (element->getStringAttribute ("lastPresetFolder"));
+    setPresetName (element->getStringAttribute (QxStateXml::presetNameAttribute));
+    setCurrentPresetFile (element->getStringAttribute (QxStateXml::presetFileAttribute));
 
     for (int i = 0; i < numParams; ++i)
         setParamValue (i, QxStateXml::readParameterValue (*element, paramIds[i]));

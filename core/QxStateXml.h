@@ -11,6 +11,9 @@ namespace QxStateXml
 {
 // Tag of the state element; compared ignoring case when reading.
 inline constexpr const char* stateTag = "KALMORA";
+// The attributes holding the preset name and the current preset file.
+inline constexpr const char* presetNameAttribute = "presetName";
+inline constexpr const char* presetFileAttribute = "lastPresetFolder";
 
 // Texts with more tags than this are refused: the state element has no children,
 // and the XML parser recurses once per nesting level.

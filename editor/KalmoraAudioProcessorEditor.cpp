@@ -6,9 +6,6 @@
 
 namespace
 {
-// The state element's attributes that a save changes before it is written.
-constexpr const char* presetNameAttribute = "presetName";
-constexpr const char* presetFileAttribute = "lastPresetFolder";
 constexpr const char* presetExtension = ".qxpreset";
 
 // Every living editor, oldest first (message thread only). The default look is
@@ -46,8 +43,7 @@ KalmoraAudioProcessorEditor::KalmoraAudioProcessorEditor (KalmoraAudioProcessor&
     resizer = std::make_unique<juce::ResizableCornerComponent> (this, &constrainer);
     addAndMakeVisible (*resizer);
 
-    constrainer.setSizeLimits ((int) ((float) defaultWidth * 0.5f), (int) ((float) defaultHeight * 0.5f),
-                               (int) ((float) defaultWidth * 6.0f), (int) ((float) defaultHeight * 6.0f));
+    constrainer.setSizeLimits (minWidth, minHeight, maxWidth, maxHeight);
     constrainer.setFixedAspectRatio ((double) ((float) defaultWidth / (float) defaultHeight));
 
     const auto size = openingSize (processor.getWindowSize());
@@ -228,8 +224,8 @@ bool KalmoraAudioProcessorEditor::writePreset (const juce::File& file, const juc
     // The settings change only once the file is written, so the state written
     // carries the name and path it will have.
     auto xml = processor.createStateXml();
-    xml.setAttribute (presetNameAttribute, newPresetName);
-    xml.setAttribute (presetFileAttribute, presetFilePath);
+    xml.setAttribute (QxStateXml::presetNameAttribute, newPresetName);
+    xml.setAttribute (QxStateXml::presetFileAttribute, presetFilePath);
 
     if (file.isDirectory() || (file.existsAsFile() && ! file.hasWriteAccess()))
         return false;
